@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string_view>
+
+#include "console/console.h"
+
+namespace orbalix {
+
+// The maker's notice of the title box and the printed page heading (at most 32 characters).
+inline constexpr std::string_view MAKER_NOTICE = "Free Software, GPL-3.0 or later";
+
+// Draws the title screen; leaves current_attribute at 0x0F and the cursor hidden.
+void draw_title_screen(Console& con);
+
+// Clears the screen and draws the main screen frame: heading box, empty entry box with its
+// shadow, function-key bar. Leaves current_attribute at 0x4E and the cursor hidden.
+void draw_main_screen(Console& con);
+
+}  // namespace orbalix

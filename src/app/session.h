@@ -1,0 +1,18 @@
+#pragma once
+
+#include "app/meal_list.h"
+#include "console/console.h"
+#include "data/food_record.h"
+
+namespace orbalix {
+
+// One running program: its console, its food table and the meal being built.
+struct Session {
+    Console console;
+    FoodTable foods{};
+    Meal meal{};
+
+    explicit Session(Platform& platform) : console{platform} {}
+};
+
+}  // namespace orbalix

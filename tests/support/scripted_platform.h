@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/key_codes.h"
+#include "console/platform.h"
+
+namespace orbalix {
+
+// One tone as the program sounded it.
+struct Tone {
+    int frequency_hz;
+    int duration_ms;
+    friend bool operator==(const Tone&, const Tone&) = default;
+};
+
+// A platform for tests: keys from a script, every presented frame and tone recorded, printer
+// statuses from a script. Waiting for a key the script does not hold throws InputClosed, so
+// a test never hangs; tones do not sleep.
+class ScriptedPlatform : public Platform {
+public:
+    // keys: KeyCodes (a character code, or 0x100 + scan code); statuses: what printer_put
+    // answers, byte by byte, and 0x10 (accepted) once they run out.
+    explicit ScriptedPlatform(std::initializer_list<KeyCode> keys = {},
+                              std::initializer_list<std::uint8_t> statuses = {});
+
+    // Appends keys to the script.
+    void add_keys(std::initializer_list<KeyCode> keys);
+    // Appends the characters of a text as keys.
+    void type(std::string_view text);
+
+    void present(const Screen& screen) override;
+    KeyStroke wait_key() override;
+    void tone(int frequency_hz, int duration_ms) override;
+    bool printer_open() override;
+    std::uint8_t printer_put(std::uint8_t byte) override;
+    void printer_close() override;
+
+    std::deque<KeyStroke> keys;
+    std::deque<std::uint8_t> statuses;
+    std::vector<Screen> frames;          // every presented screen, in order
+    std::vector<Tone> tones;             // every tone, in order
+    std::vector<std::size_t> tone_frames;  // how many frames had been presented at each tone
+    std::string printed;                 // every byte handed to printer_put, accepted or not
+    std::string accepted;                // the bytes answered with 0x10
+    bool printer_can_open = true;
+    int printer_opens = 0;
+    int printer_closes = 0;
+    int bells = 0;
+    void bell() override { ++bells; }
+};
+
+// The KeyStroke the BIOS would hand over for a KeyCode.
+[[nodiscard]] KeyStroke key_stroke(KeyCode key);
+
+}  // namespace orbalix
