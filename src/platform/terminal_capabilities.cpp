@@ -1,0 +1,7 @@
+#include "platform/terminal_capabilities.h"
+
+namespace orbalix {
+
+TerminalCapabilities detect_terminal_capabilities() { return {}; }
+
+}  // namespace orbalix
