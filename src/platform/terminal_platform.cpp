@@ -1,12 +1,151 @@
 #include "platform/terminal_platform.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <poll.h>
+#include <unistd.h>
+
+#include "platform/monotonic_clock.h"
+#include "platform/terminal_output.h"
 
 namespace orbalix {
+namespace {
+
+// A full repaint in truecolour is well below this; the notice far below.
+constexpr std::size_t FRAME_CAPACITY = 256 * 1024;
+// How long one frame may wait for a terminal that takes nothing before it is dropped.
+constexpr int FRAME_WRITE_TIMEOUT_MS = 1000;
+// Clears the whole terminal in its default colours, so a terminal larger than the screen
+// shows blanks around it.
+constexpr std::string_view CLEAR_ALL = "\x1b[0m\x1b[2J";
+
+std::string leave_bytes() {
+    std::string bytes{KeyDecoder::kitty_disable_sequence()};
+    bytes += Renderer::leave_sequence();
+    return bytes;
+}
+
+std::string enter_bytes() {
+    std::string bytes{Renderer::enter_sequence()};
+    bytes += KeyDecoder::kitty_enable_sequence();
+    return bytes;
+}
+
+}  // namespace
 
 std::unique_ptr<TerminalPlatform> TerminalPlatform::open() {
-    std::fputs("orbalix: no terminal backend yet\n", stderr);
-    return nullptr;
+    return open(STDIN_FILENO, STDOUT_FILENO);
 }
+
+std::unique_ptr<TerminalPlatform> TerminalPlatform::open(int input_fd, int output_fd) {
+    if (!isatty(input_fd) || !isatty(output_fd)) {
+        std::fputs("orbalix: standard input and standard output must be a terminal\n", stderr);
+        return nullptr;
+    }
+    std::unique_ptr<TerminalPlatform> platform{
+        new TerminalPlatform(input_fd, output_fd, detect_terminal_capabilities())};
+    if (!platform->start()) {
+        std::fputs("orbalix: the terminal cannot be switched to raw mode\n", stderr);
+        return nullptr;
+    }
+    return platform;
+}
+
+TerminalPlatform::TerminalPlatform(int input_fd, int output_fd, const TerminalCapabilities& caps)
+    : input_fd_{input_fd},
+      output_fd_{open_terminal_output(output_fd)},
+      owns_output_{output_fd_ != output_fd},
+      renderer_{caps},
+      tones_{output_fd_},
+      printer_{std::getenv("ORBALIX_LPT1")} {
+    frame_.reserve(FRAME_CAPACITY);
+}
+
+TerminalPlatform::~TerminalPlatform() {
+    session_.end();
+    if (owns_output_) ::close(output_fd_);
+}
+
+bool TerminalPlatform::start() {
+    if (!session_.begin(input_fd_, output_fd_, enter_bytes(), leave_bytes())) return false;
+    fits_ = screen_fits(read_terminal_size(output_fd_));
+    if (!fits_) show_current_size();
+    return true;
+}
+
+// Called after a window-size change: the notice while too small, else the whole screen anew.
+void TerminalPlatform::show_current_size() {
+    const TerminalSize size = read_terminal_size(output_fd_);
+    fits_ = screen_fits(size);
+    renderer_.invalidate();
+    if (!fits_) {
+        compose_size_notice(size, frame_);
+        (void)write_fully(output_fd_, frame_, FRAME_WRITE_TIMEOUT_MS);
+        return;
+    }
+    (void)write_fully(output_fd_, CLEAR_ALL, FRAME_WRITE_TIMEOUT_MS);
+    write_frame();
+}
+
+void TerminalPlatform::write_frame() {
+    renderer_.render(shown_, frame_);
+    if (frame_.empty()) return;
+    // A frame that did not get through in full leaves the terminal unknown: repaint all next.
+    if (write_fully(output_fd_, frame_, FRAME_WRITE_TIMEOUT_MS) != WriteOutcome::WRITTEN)
+        renderer_.invalidate();
+}
+
+void TerminalPlatform::present(const Screen& screen) {
+    shown_ = screen;
+    if (fits_) write_frame();
+}
+
+// Reads what the terminal has sent into the decoder; false when it has hung up.
+bool TerminalPlatform::fill_decoder() {
+    std::uint8_t bytes[512];
+    const ssize_t n = read(input_fd_, bytes, sizeof bytes);
+    if (n > 0) {
+        decoder_.feed(bytes, static_cast<std::size_t>(n));
+        return true;
+    }
+    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+    return false;  // 0 bytes: the end of input; EIO: the terminal hung up
+}
+
+KeyStroke TerminalPlatform::wait_key() {
+    for (;;) {
+        if (session_.take_resize()) show_current_size();
+        const std::optional<KeyStroke> key = decoder_.next(monotonic_ms());
+        if (key && fits_) return *key;
+        if (key) continue;  // typed while the screen cannot be seen: dropped
+
+        // The decoder's wait for a lone Esc is the only time-out; without one, poll sleeps
+        // until a byte or a resize arrives.
+        const int wait = decoder_.wait_ms(monotonic_ms());
+        pollfd watched[2] = {{input_fd_, POLLIN, 0}, {session_.resize_fd(), POLLIN, 0}};
+        const int ready = poll(watched, 2, wait == 0 ? 1 : wait);
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            throw InputClosed{"the terminal cannot be waited on"};
+        }
+        if (watched[0].revents & POLLNVAL) throw InputClosed{"the terminal is closed"};
+        // A hang-up shows as POLLHUP or POLLERR; the read then answers 0 or EIO.
+        if ((watched[0].revents & (POLLIN | POLLHUP | POLLERR)) && !fill_decoder())
+            throw InputClosed{"the terminal hung up"};
+    }
+}
+
+void TerminalPlatform::tone(int frequency_hz, int duration_ms) {
+    tones_.play(frequency_hz, duration_ms);
+}
+
+bool TerminalPlatform::printer_open() { return printer_.open(); }
+
+std::uint8_t TerminalPlatform::printer_put(std::uint8_t byte) { return printer_.put(byte); }
+
+void TerminalPlatform::printer_close() { printer_.close(); }
+
+void TerminalPlatform::bell() { tones_.bell(); }
 
 }  // namespace orbalix

@@ -1,0 +1,211 @@
+#include "platform/terminal_session.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace orbalix {
+namespace {
+
+// Signals that end the program: the terminal is put back, then the signal does what it
+// would have done. The crash signals are among them so that a fault never leaves a raw
+// terminal behind.
+constexpr int ENDING_SIGNALS[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGSEGV,
+                                  SIGABRT, SIGBUS, SIGFPE,  SIGILL};
+constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr std::size_t ENDING_COUNT = sizeof ENDING_SIGNALS / sizeof ENDING_SIGNALS[0];
+
+// What the signal handlers need, prepared before they can run. It is process-wide because a
+// handler has no other way to reach it.
+struct RestoreState {
+    int input_fd = -1;
+    int output_fd = -1;
+    termios saved{};
+    char leave[TerminalSession::LEAVE_BYTES_MAX]{};
+    std::size_t leave_length = 0;
+    int wake_read = -1;
+    int wake_write = -1;
+    volatile std::sig_atomic_t active = 0;
+    struct sigaction previous_ending[ENDING_COUNT]{};
+    bool replaced_ending[ENDING_COUNT]{};
+    struct sigaction previous_winch {};
+    struct sigaction previous_pipe {};
+};
+
+RestoreState restore_state;
+
+// Only async-signal-safe calls: write and tcsetattr.
+void put_terminal_back() {
+    const char* bytes = restore_state.leave;
+    std::size_t left = restore_state.leave_length;
+    while (left > 0) {
+        const ssize_t n = write(restore_state.output_fd, bytes, left);
+        if (n > 0) {
+            bytes += n;
+            left -= static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            break;  // a dead or stuck terminal: the settings below still come back
+        }
+    }
+    (void)tcsetattr(restore_state.input_fd, TCSANOW, &restore_state.saved);
+}
+
+void on_ending_signal(int signal_number) {
+    if (restore_state.active) {
+        restore_state.active = 0;
+        put_terminal_back();
+    }
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);  // delivered as soon as this handler returns
+}
+
+void on_window_change(int) {
+    const int saved_errno = errno;
+    const char wake = 'w';
+    (void)!write(restore_state.wake_write, &wake, 1);  // a full pipe already holds a wake-up
+    errno = saved_errno;
+}
+
+bool is_crash_signal(int signal_number) {
+    for (const int s : CRASH_SIGNALS)
+        if (s == signal_number) return true;
+    return false;
+}
+
+void install_handlers() {
+    struct sigaction action {};
+    sigfillset(&action.sa_mask);  // one handler at a time: the restore is never interleaved
+    action.sa_handler = on_ending_signal;
+    for (std::size_t i = 0; i < ENDING_COUNT; ++i) {
+        const int s = ENDING_SIGNALS[i];
+        struct sigaction& previous = restore_state.previous_ending[i];
+        (void)sigaction(s, nullptr, &previous);
+        // A signal the caller chose to ignore (nohup, a background job) stays ignored; a
+        // hang-up then shows as the end of input.
+        restore_state.replaced_ending[i] = is_crash_signal(s) || previous.sa_handler != SIG_IGN;
+        if (restore_state.replaced_ending[i]) (void)sigaction(s, &action, nullptr);
+    }
+    struct sigaction winch {};
+    sigemptyset(&winch.sa_mask);
+    winch.sa_handler = on_window_change;
+    winch.sa_flags = SA_RESTART;
+    (void)sigaction(SIGWINCH, &winch, &restore_state.previous_winch);
+    struct sigaction ignore {};
+    sigemptyset(&ignore.sa_mask);
+    ignore.sa_handler = SIG_IGN;
+    (void)sigaction(SIGPIPE, &ignore, &restore_state.previous_pipe);
+}
+
+void restore_handlers() {
+    for (std::size_t i = 0; i < ENDING_COUNT; ++i)
+        if (restore_state.replaced_ending[i])
+            (void)sigaction(ENDING_SIGNALS[i], &restore_state.previous_ending[i], nullptr);
+    (void)sigaction(SIGWINCH, &restore_state.previous_winch, nullptr);
+    (void)sigaction(SIGPIPE, &restore_state.previous_pipe, nullptr);
+}
+
+termios raw_mode_of(const termios& saved) {
+    termios raw = saved;
+    // Ctrl-C, Ctrl-Z, Ctrl-\, Ctrl-S and Ctrl-Q arrive as keys: no signals, no flow control.
+    raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
+                                          ICRNL | IXON | IXOFF);
+    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+    raw.c_cflag |= CS8;
+    // Reads happen only after poll says there is input, so a read never waits; VMIN 1 keeps
+    // a read of 0 bytes meaning the end of input.
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    return raw;
+}
+
+void write_all_blocking(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n > 0)
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else
+            return;
+    }
+}
+
+void close_wake_pipe() {
+    if (restore_state.wake_read >= 0) close(restore_state.wake_read);
+    if (restore_state.wake_write >= 0) close(restore_state.wake_write);
+    restore_state.wake_read = restore_state.wake_write = -1;
+}
+
+}  // namespace
+
+TerminalSession::~TerminalSession() { end(); }
+
+bool TerminalSession::begin(int input_fd, int output_fd, std::string_view enter_bytes,
+                            std::string_view leave_bytes) {
+    if (running_ || restore_state.input_fd >= 0 || leave_bytes.size() > LEAVE_BYTES_MAX)
+        return false;
+    termios saved{};
+    if (tcgetattr(input_fd, &saved) != 0) return false;
+    int wake[2];
+    if (pipe2(wake, O_NONBLOCK | O_CLOEXEC) != 0) return false;
+
+    restore_state.input_fd = input_fd;
+    restore_state.output_fd = output_fd;
+    restore_state.saved = saved;
+    std::memcpy(restore_state.leave, leave_bytes.data(), leave_bytes.size());
+    restore_state.leave_length = leave_bytes.size();
+    restore_state.wake_read = wake[0];
+    restore_state.wake_write = wake[1];
+    install_handlers();
+    restore_state.active = 1;
+
+    const termios raw = raw_mode_of(saved);
+    if (tcsetattr(input_fd, TCSANOW, &raw) != 0) {
+        restore_state.active = 0;
+        restore_handlers();
+        close_wake_pipe();
+        restore_state.input_fd = -1;
+        return false;
+    }
+    running_ = true;
+    write_all_blocking(output_fd, enter_bytes);
+    return true;
+}
+
+void TerminalSession::end() {
+    if (!running_) return;
+    running_ = false;
+    // No ending signal may run its restore while this one is half done.
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    (void)sigprocmask(SIG_BLOCK, &all, &before);
+    if (restore_state.active) {
+        restore_state.active = 0;
+        put_terminal_back();
+    }
+    restore_handlers();
+    close_wake_pipe();
+    restore_state.input_fd = -1;
+    restore_state.output_fd = -1;
+    (void)sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+int TerminalSession::resize_fd() const { return running_ ? restore_state.wake_read : -1; }
+
+bool TerminalSession::take_resize() {
+    if (!running_) return false;
+    bool woken = false;
+    char drained[64];
+    while (read(restore_state.wake_read, drained, sizeof drained) > 0) woken = true;
+    return woken;
+}
+
+}  // namespace orbalix

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string_view>
+
+namespace orbalix {
+
+// The terminal as the program holds it: raw mode, the restore bytes, the signal handlers
+// that put the terminal back on every way out, and the wake-up pipe of window-size changes.
+// The signal handlers are process-wide, so only one session may be begun at a time.
+class TerminalSession {
+public:
+    TerminalSession() = default;
+    TerminalSession(const TerminalSession&) = delete;
+    TerminalSession& operator=(const TerminalSession&) = delete;
+    // Ends the session if it is still running.
+    ~TerminalSession();
+
+    // Saves the input terminal's settings, installs the signal handlers, switches to raw mode
+    // and writes enter_bytes to output_fd; leave_bytes (at most LEAVE_BYTES_MAX) are what end()
+    // and the fatal-signal handlers write before the saved settings come back. False, with
+    // nothing changed, when the settings cannot be read or set, or a session is running.
+    [[nodiscard]] bool begin(int input_fd, int output_fd, std::string_view enter_bytes,
+                             std::string_view leave_bytes);
+    // Writes the leave bytes, restores the saved settings and the signal dispositions.
+    void end();
+
+    // A descriptor that becomes readable when the window size changed; -1 before begin().
+    [[nodiscard]] int resize_fd() const;
+    // True once after each window-size change (or batch of them); empties the wake-up pipe.
+    [[nodiscard]] bool take_resize();
+
+    static constexpr std::size_t LEAVE_BYTES_MAX = 256;
+
+private:
+    bool running_ = false;
+};
+
+}  // namespace orbalix

@@ -1,0 +1,24 @@
+#pragma once
+
+namespace orbalix {
+
+// Sounds the program's tones: on a Linux virtual console that lets the program drive its
+// speaker, the exact pitch and length; elsewhere one terminal bell per tone. Either way the
+// caller waits the whole duration.
+class TonePlayer {
+public:
+    // fd: the terminal; asks it once whether it takes console tones.
+    explicit TonePlayer(int fd);
+    // Sounds the tone and returns after duration_ms.
+    void play(int frequency_hz, int duration_ms);
+    // One terminal bell, at once.
+    void bell();
+    // Whether tones go to the console's speaker.
+    [[nodiscard]] bool console_tones() const { return console_tones_; }
+
+private:
+    int fd_;
+    bool console_tones_;
+};
+
+}  // namespace orbalix
