@@ -1,0 +1,36 @@
+"""Writes small nutr.dat food tables for end-to-end tests."""
+
+import struct
+from pathlib import Path
+
+FOOD_COUNT = 501
+NAME_BYTES = 50
+VALUE_COUNT = 13
+RECORD_BYTES = NAME_BYTES + 4 * VALUE_COUNT  # 102
+
+# A few real-looking names first, so that later tests can search for them; the rest are
+# numbered fillers that keep the table sorted.
+NAMED_FOODS = ["APPLE", "BANANA", "BREAD, WHITE", "BUTTER", "CHEESE, CHEDDAR",
+               "EGG, BOILED", "MILK, WHOLE", "POTATO, BOILED", "RICE, COOKED"]
+
+
+def food_names():
+    """The 501 names of the fixture table, in the order they are stored."""
+    fillers = [f"ZZ FOOD {n:03d}" for n in range(FOOD_COUNT - len(NAMED_FOODS))]
+    return NAMED_FOODS + fillers
+
+
+def food_record(name, values):
+    """One 102-byte record: the name blank-filled to 50 bytes, then 13 little-endian floats."""
+    raw = name.encode("cp437")[:NAME_BYTES].ljust(NAME_BYTES, b" ")
+    return raw + struct.pack("<13f", *values)
+
+
+def write_food_table(folder, record_count=FOOD_COUNT):
+    """Writes folder/nutr.dat with record_count records (fewer than 501 gives a short file)
+    and returns its path. Food n has the value n + k / 10 for nutrient k."""
+    path = Path(folder) / "nutr.dat"
+    with open(path, "wb") as out:
+        for n, name in enumerate(food_names()[:record_count], start=1):
+            out.write(food_record(name, [n + k / 10 for k in range(VALUE_COUNT)]))
+    return path
