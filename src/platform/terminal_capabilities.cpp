@@ -1,7 +1,0 @@
-#include "platform/terminal_capabilities.h"
-
-namespace orbalix {
-
-TerminalCapabilities detect_terminal_capabilities() { return {}; }
-
-}  // namespace orbalix
