@@ -12,8 +12,8 @@
 namespace orbalix {
 namespace {
 
-// A full repaint in truecolour is well below this; the notice far below.
-constexpr std::size_t FRAME_CAPACITY = 256 * 1024;
+// The most one frame can take; the size notice is far smaller.
+constexpr std::size_t FRAME_CAPACITY = MAX_FRAME_BYTES;
 // How long one frame may wait for a terminal that takes nothing before it is dropped.
 constexpr int FRAME_WRITE_TIMEOUT_MS = 1000;
 // Clears the whole terminal in its default colours, so a terminal larger than the screen

@@ -29,13 +29,29 @@ def pc_colour(name, bold=False):
     return index + 8 if bright or bold else index
 
 
-def pc_attribute(cell):
-    """The PC attribute byte that a cell's colours and blink stand for."""
-    fg = pc_colour(cell.fg, cell.bold)
-    bg = pc_colour(cell.bg)
-    if fg is None or bg is None:
-        raise AssertionError(f"{cell} has a default colour, not a PC attribute")
-    return (0x80 if cell.blink else 0) | (bg & 7) << 4 | fg
+def looks(attribute, glyph):
+    """What a cell of this attribute and glyph shows: a blank shows its background only, so
+    its foreground and blink cannot be seen."""
+    background = f"on {attribute >> 4 & 7}"
+    if glyph == " ":
+        return background
+    return f"{attribute & 15} {background}" + (" blinking" if attribute & 0x80 else "")
+
+
+def looks_of(cell):
+    """What a cell shows, in the terms of looks()."""
+    background = f"on {pc_colour(cell.bg)}"
+    if cell.glyph == " ":
+        return background
+    return f"{pc_colour(cell.fg, cell.bold)} {background}" + (" blinking" if cell.blink else "")
+
+
+def assert_cells_look(test, shown, cells):
+    """Each (column, row): attribute of cells shows as that attribute would on a PC."""
+    for (column, row), attribute in cells.items():
+        cell = shown.cell(column, row)
+        test.assertEqual(looks_of(cell), looks(attribute, cell.glyph),
+                         f"cell ({column}, {row}) should be {attribute:02X}: {cell}")
 
 
 class OrbalixTestCase(unittest.TestCase):

@@ -2,7 +2,7 @@
 
 import unittest
 
-from orbalix_e2e import OrbalixTestCase, pc_attribute
+from orbalix_e2e import OrbalixTestCase, assert_cells_look
 from tmux_harness import TmuxTerminal
 
 
@@ -12,9 +12,11 @@ class TitleAndFailureScreen(OrbalixTestCase):
         shown = self.term.wait_for_text("Press Any Key")
         self.assertEqual(shown.text_at(5, 24, 40), " Error Opening NUTR.DAT - Press Any Key ")
         self.assertEqual(shown.text_at(23, 4, 34), "║            ORBALIX             ║")
-        self.assertEqual(pc_attribute(shown.cell(5, 24)), 0x77)   # the cells' own background
-        self.assertEqual(pc_attribute(shown.cell(29, 20)), 0x9F)  # the blinking loading note
-        self.assertEqual(pc_attribute(shown.cell(57, 4)), 0x0F)   # the title box's shadow
+        assert_cells_look(self, shown, {
+            (5, 24): 0x77, (8, 24): 0x77,   # the message takes the cells' own colours
+            (23, 3): 0x4E, (29, 20): 0x9F,  # the title box, the blinking loading note
+            (57, 4): 0x0F, (28, 22): 0x0F,  # the shadows
+        })
         self.assertFalse(shown.cursor_visible)
         self.term.send_keys("F7")  # a function key ends it like any other
         self.assert_terminal_given_back()
@@ -29,18 +31,16 @@ MAIN_FRAME_ROWS = {
     24: "    F1 - Help      F3 - Display     F5 - Print     F8 - Clear     F10 - Exit",
 }
 # (column, row): attribute, the cells that tell the frame's colours apart.
-MAIN_KEY_CELLS = {(1, 1): 0x7F, (25, 2): 0x4E, (10, 7): 0x1F, (40, 12): 0x1F, (71, 8): 0x0F,
-                  (71, 20): 0x0F, (14, 20): 0x0F, (13, 20): 0x7F, (4, 24): 0x4E,
-                  (16, 24): 0x7F, (77, 24): 0x4E, (80, 25): 0x7F}
+MAIN_KEY_CELLS = {(1, 1): 0x7F, (25, 2): 0x4E, (36, 3): 0x4E, (10, 7): 0x1F, (40, 12): 0x1F,
+                  (71, 8): 0x0F, (71, 20): 0x0F, (14, 20): 0x0F, (13, 20): 0x7F,
+                  (6, 24): 0x4E, (16, 24): 0x7F, (75, 24): 0x4E, (80, 25): 0x7F}
 
 
 def check_main_frame(test, shown):
     """The main screen's frame: its rows of glyphs and the colours of its key cells."""
     for row, text in MAIN_FRAME_ROWS.items():
         test.assertEqual(shown.row(row).rstrip(), text, f"row {row}")
-    for (column, row), attribute in MAIN_KEY_CELLS.items():
-        test.assertEqual(f"{pc_attribute(shown.cell(column, row)):02X}", f"{attribute:02X}",
-                         f"cell ({column}, {row}): {shown.cell(column, row)}")
+    assert_cells_look(test, shown, MAIN_KEY_CELLS)
 
 
 class MainScreen(OrbalixTestCase):
