@@ -101,12 +101,17 @@ void TerminalPlatform::present(const Screen& screen) {
     if (fits_) write_frame();
 }
 
-// Reads what the terminal has sent into the decoder; false when it has hung up.
+// Reads what the terminal has sent into the decoder; false when it has hung up. Keys that
+// arrive while the terminal is too small are dropped at once: the user cannot see what they
+// would do.
 bool TerminalPlatform::fill_decoder() {
     std::uint8_t bytes[512];
     const ssize_t n = read(input_fd_, bytes, sizeof bytes);
     if (n > 0) {
         decoder_.feed(bytes, static_cast<std::size_t>(n));
+        if (!fits_)
+            while (decoder_.next(monotonic_ms())) {
+            }
         return true;
     }
     if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return true;
@@ -116,10 +121,10 @@ bool TerminalPlatform::fill_decoder() {
 KeyStroke TerminalPlatform::wait_key() {
     for (;;) {
         if (session_.take_resize()) show_current_size();
-        const std::optional<KeyStroke> key = decoder_.next(monotonic_ms());
-        if (key && fits_) return *key;
-        if (key) continue;  // typed while the screen cannot be seen: dropped
-
+        if (const std::optional<KeyStroke> key = decoder_.next(monotonic_ms())) {
+            if (fits_) return *key;
+            continue;  // a lone Esc that resolved while the notice shows: dropped too
+        }
         // The decoder's wait for a lone Esc is the only time-out; without one, poll sleeps
         // until a byte or a resize arrives.
         const int wait = decoder_.wait_ms(monotonic_ms());

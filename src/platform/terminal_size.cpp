@@ -9,6 +9,10 @@
 namespace orbalix {
 namespace {
 
+// Joins the parts of a size ("80 x 25") so that a line is never broken inside it; it is
+// written as a blank.
+constexpr char KEEP_TOGETHER = '\x1f';
+
 void append_number(std::string& out, const char* format, int a, int b) {
     char text[32];
     const int n = std::snprintf(text, sizeof text, format, a, b);
@@ -26,7 +30,7 @@ void append_wrapped(std::string& out, std::string_view text, int width, int rows
             take = blank == std::string_view::npos || blank == 0 ? limit : blank;
         }
         append_number(out, "\x1b[%d;%dH", row++, 1);
-        out.append(text.substr(0, take));
+        for (const char c : text.substr(0, take)) out.push_back(c == KEEP_TOGETHER ? ' ' : c);
         text.remove_prefix(take);
         while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     }
@@ -50,7 +54,8 @@ void compose_size_notice(TerminalSize size, std::string& out) {
     out.append("\x1b[0m\x1b[?25l\x1b[2J");
     char notice[128];
     const int n = std::snprintf(notice, sizeof notice,
-                                "ORBALIX needs a terminal of at least %d x %d; this one is %d x %d.",
+                                "ORBALIX needs a terminal of at least %d\x1fx\x1f%d; this one is "
+                                "%d\x1fx\x1f%d.",
                                 SCREEN_COLUMNS, SCREEN_ROWS, size.columns, size.rows);
     if (n <= 0 || size.columns <= 0 || size.rows <= 0) return;
     append_wrapped(out, {notice, static_cast<std::size_t>(n)}, size.columns, size.rows);

@@ -1,0 +1,125 @@
+#include "platform/terminal_platform.h"
+
+#include <chrono>
+#include <csignal>
+#include <ctime>
+#include <thread>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "support/pty_pair.h"
+
+namespace orbalix {
+namespace {
+
+using namespace std::chrono_literals;
+
+double thread_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Waits until the program has read everything typed so far.
+void wait_until_read(const PtyPair& pty) {
+    while (pty.unread_input() > 0) std::this_thread::sleep_for(1ms);
+}
+
+Screen screen_with(std::string_view text) {
+    Screen screen{};
+    for (std::size_t i = 0; i < text.size(); ++i)
+        screen.at(static_cast<int>(i) + 1, 1).character = static_cast<std::uint8_t>(text[i]);
+    return screen;
+}
+
+TEST(TerminalPlatform, RefusesWhenInputOrOutputIsNotATerminal) {
+    int pipe_fds[2];
+    ASSERT_EQ(pipe(pipe_fds), 0);
+    PtyPair pty;
+    for (const auto& [in, out] : {std::pair{pipe_fds[0], pty.follower()},
+                                  std::pair{pty.follower(), pipe_fds[1]}}) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(TerminalPlatform::open(in, out), nullptr);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << said;  // exactly one line
+    }
+    EXPECT_EQ(pty.take_output(), "");  // the terminal was not touched
+    close(pipe_fds[0]);
+    close(pipe_fds[1]);
+}
+
+TEST(TerminalPlatform, HandsOverTypedKeysAndEndsWhenTheTerminalHangsUp) {
+    PtyPair pty;
+    const auto platform = TerminalPlatform::open(pty.follower(), pty.follower());
+    ASSERT_NE(platform, nullptr);
+    pty.type("a\x1b[21~\x03\x1a\x13");  // Ctrl-C, Ctrl-Z and Ctrl-S are keys like any other
+    EXPECT_EQ(platform->wait_key().character, 'a');
+    EXPECT_EQ(platform->wait_key(), (KeyStroke{0, 0x44}));  // F10
+    for (const int control : {0x03, 0x1A, 0x13})
+        EXPECT_EQ(platform->wait_key().character, control);
+
+    std::thread terminal_goes_away{[&pty] {
+        std::this_thread::sleep_for(200ms);
+        pty.hang_up();
+    }};
+    const double cpu_before = thread_cpu_ms();
+    EXPECT_THROW((void)platform->wait_key(), InputClosed);
+    terminal_goes_away.join();
+    EXPECT_LT(thread_cpu_ms() - cpu_before, 50.0) << "the wait used the processor";
+    platform->present(screen_with("after the hang-up"));  // returns: nothing to write to
+    EXPECT_THROW((void)platform->wait_key(), InputClosed);
+}
+
+TEST(TerminalPlatform, LoneEscapeArrivesAfterItsWait) {
+    PtyPair pty;
+    const auto platform = TerminalPlatform::open(pty.follower(), pty.follower());
+    ASSERT_NE(platform, nullptr);
+    pty.type("\x1b");
+    EXPECT_EQ(platform->wait_key().character, 27);
+}
+
+TEST(TerminalPlatform, SmallTerminalShowsTheNoticeDropsKeysAndRepaintsWhenLargeEnough) {
+    PtyPair pty;
+    pty.set_size(60, 20);
+    const auto platform = TerminalPlatform::open(pty.follower(), pty.follower());
+    ASSERT_NE(platform, nullptr);
+    platform->present(screen_with("HELLO"));
+    const std::string notice = pty.take_output();
+    EXPECT_NE(notice.find("ORBALIX needs a terminal of at least 80 x 25; this one is"),
+              std::string::npos) << notice;
+    EXPECT_NE(notice.find("60 x 20."), std::string::npos) << notice;  // wrapped to 60 columns
+    EXPECT_EQ(notice.find("HELLO"), std::string::npos) << "drawn while too small";
+
+    std::string repaint;
+    std::thread user{[&] {
+        pty.type("x");
+        wait_until_read(pty);
+        pty.set_size(100, 30);
+        std::raise(SIGWINCH);
+        while (repaint.find("HELLO") == std::string::npos) {
+            repaint += pty.take_output();
+            std::this_thread::sleep_for(1ms);
+        }
+        pty.type("y");
+    }};
+    EXPECT_EQ(platform->wait_key().character, 'y');  // the x typed over the notice is gone
+    user.join();
+    EXPECT_NE(repaint.find("\x1b[2J"), std::string::npos) << "the larger terminal is not cleared";
+}
+
+TEST(TerminalPlatform, ToneIsOneBellAndTakesItsWholeDuration) {
+    PtyPair pty;
+    const auto platform = TerminalPlatform::open(pty.follower(), pty.follower());
+    ASSERT_NE(platform, nullptr);
+    (void)pty.take_output();
+    const auto start = std::chrono::steady_clock::now();
+    platform->tone(500, 120);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 120ms);
+    EXPECT_EQ(pty.take_output(), "\a");
+    platform->bell();
+    EXPECT_EQ(pty.take_output(), "\a");
+}
+
+}  // namespace
+}  // namespace orbalix

@@ -1,0 +1,116 @@
+#include "platform/terminal_session.h"
+
+#include <algorithm>
+#include <csignal>
+#include <poll.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "support/pty_pair.h"
+
+namespace orbalix {
+namespace {
+
+termios settings_of(int fd) {
+    termios t{};
+    EXPECT_EQ(tcgetattr(fd, &t), 0);
+    return t;
+}
+
+testing::AssertionResult same_settings(const termios& a, const termios& b) {
+    if (a.c_iflag != b.c_iflag || a.c_oflag != b.c_oflag || a.c_cflag != b.c_cflag ||
+        a.c_lflag != b.c_lflag || !std::equal(a.c_cc, a.c_cc + NCCS, b.c_cc))
+        return testing::AssertionFailure() << "terminal settings differ";
+    return testing::AssertionSuccess();
+}
+
+TEST(TerminalSession, RawWhileRunningAndExactlyAsBeforeAfterwards) {
+    PtyPair pty;
+    const termios before = settings_of(pty.follower());
+    {
+        TerminalSession session;
+        ASSERT_TRUE(session.begin(pty.follower(), pty.follower(), "<enter>", "<leave>"));
+        EXPECT_EQ(pty.take_output(), "<enter>");
+        const termios raw = settings_of(pty.follower());
+        // Ctrl-C, Ctrl-Z, Ctrl-\ are keys, Ctrl-S/Ctrl-Q too; nothing echoes or is translated.
+        EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
+        EXPECT_EQ(raw.c_iflag & (IXON | ICRNL | INLCR | ISTRIP), 0u);
+        EXPECT_EQ(raw.c_oflag & OPOST, 0u);
+        EXPECT_EQ(raw.c_cc[VMIN], 1);
+        EXPECT_EQ(raw.c_cc[VTIME], 0);
+    }  // the destructor ends the session
+    EXPECT_EQ(pty.take_output(), "<leave>");
+    EXPECT_TRUE(same_settings(settings_of(pty.follower()), before));
+}
+
+TEST(TerminalSession, RefusesWhatIsNotATerminalAndASecondSession) {
+    int pipe_fds[2];
+    ASSERT_EQ(pipe(pipe_fds), 0);
+    TerminalSession on_pipe;
+    EXPECT_FALSE(on_pipe.begin(pipe_fds[0], pipe_fds[1], "", ""));
+    close(pipe_fds[0]);
+    close(pipe_fds[1]);
+
+    PtyPair pty;
+    TerminalSession first;
+    ASSERT_TRUE(first.begin(pty.follower(), pty.follower(), "", ""));
+    TerminalSession second;
+    EXPECT_FALSE(second.begin(pty.follower(), pty.follower(), "", ""));
+    first.end();
+    EXPECT_TRUE(second.begin(pty.follower(), pty.follower(), "", ""));
+}
+
+TEST(TerminalSession, EndingSignalsPutTheTerminalBackThenEndTheProgram) {
+    for (const int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT}) {
+        PtyPair pty;
+        const termios before = settings_of(pty.follower());
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            TerminalSession session;
+            if (!session.begin(pty.follower(), pty.follower(), "", "<leave>")) _exit(99);
+            std::raise(signal_number);
+            _exit(98);  // not reached: the signal ends the program
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "signal " << signal_number << ", status " << status;
+        EXPECT_EQ(WTERMSIG(status), signal_number);
+        EXPECT_EQ(pty.take_output(), "<leave>") << "signal " << signal_number;
+        EXPECT_TRUE(same_settings(settings_of(pty.follower()), before))
+            << "signal " << signal_number;
+    }
+}
+
+TEST(TerminalSession, IgnoredHangUpStaysIgnored) {
+    struct sigaction ignore {}, previous {}, during {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(sigaction(SIGHUP, &ignore, &previous), 0);
+    PtyPair pty;
+    {
+        TerminalSession session;
+        ASSERT_TRUE(session.begin(pty.follower(), pty.follower(), "", ""));
+        sigaction(SIGHUP, nullptr, &during);
+        EXPECT_EQ(during.sa_handler, SIG_IGN);
+    }
+    sigaction(SIGHUP, &previous, nullptr);
+}
+
+TEST(TerminalSession, WindowChangeWakesThePollOnce) {
+    PtyPair pty;
+    TerminalSession session;
+    ASSERT_TRUE(session.begin(pty.follower(), pty.follower(), "", ""));
+    EXPECT_FALSE(session.take_resize());
+    std::raise(SIGWINCH);
+    std::raise(SIGWINCH);
+    pollfd wake{session.resize_fd(), POLLIN, 0};
+    ASSERT_EQ(poll(&wake, 1, 5000), 1);
+    EXPECT_TRUE(session.take_resize());
+    EXPECT_FALSE(session.take_resize());  // two changes, one repaint
+}
+
+}  // namespace
+}  // namespace orbalix
