@@ -22,7 +22,9 @@ void write_amount(Console& con, int row, const char* text, int length) {
 }
 
 // The unit is a view, not a C string, so its length goes with it to snprintf.
-int unit_length(std::string_view unit) { return static_cast<int>(unit.size()); }
+int unit_length(std::string_view unit) {
+    return static_cast<int>(unit.size());
+}
 
 }  // namespace
 

@@ -16,7 +16,9 @@ constexpr int WEIGHT_ROW = 8;
 constexpr int LABEL_COLUMN = 7;
 
 // The row of nutrient k on both analysis pages.
-constexpr int nutrient_row(int k) { return 8 + k; }
+constexpr int nutrient_row(int k) {
+    return 8 + k;
+}
 
 // Where the longest name (50 bytes) ends when it follows a two-digit position.
 constexpr int LAST_NAME_COLUMN = 74;

@@ -18,9 +18,15 @@ FoodRecord food_with(int k, float value) {
 }
 
 TEST(ScaleFactor, IsTheCorrectlyRoundedSingleOfWeightOverOneHundred) {
-    struct Row { std::int16_t grams; float scale; };
+    struct Row {
+        std::int16_t grams;
+        float scale;
+    };
     static constexpr Row ROWS[] = {
-        {0, 0.0f}, {100, 1.0f}, {150, 1.5f}, {7, 0x1.1eb852p-4f},
+        {0, 0.0f},
+        {100, 1.0f},
+        {150, 1.5f},
+        {7, 0x1.1eb852p-4f},
         {32767, 0x1.47ab86p+8f},  // 327.670013427734375
         {-32768, -327.68f},
     };
@@ -28,20 +34,26 @@ TEST(ScaleFactor, IsTheCorrectlyRoundedSingleOfWeightOverOneHundred) {
 
     // A single-precision division of two exact singles is correctly rounded.
     for (int grams = -32768; grams <= 32767; ++grams)
-        ASSERT_EQ(scale_factor(static_cast<std::int16_t>(grams)), static_cast<float>(grams) / 100.0f)
+        ASSERT_EQ(scale_factor(static_cast<std::int16_t>(grams)),
+                  static_cast<float>(grams) / 100.0f)
             << grams;
 }
 
 TEST(PickUnit, SwitchesAtExactlyOneThousand) {
-    struct Row { float amount; double shown; std::string_view unit; };
+    struct Row {
+        float amount;
+        double shown;
+        std::string_view unit;
+    };
     static constexpr Row ROWS[] = {
         {1000.0f, 1.0, "g "},
         {999.999f, 999.9990234375, "mg"},
-        {0x1.f3fffep+9f, 999.99993896484375, "mg"},  // the largest single below 1000: no rounding first
+        {0x1.f3fffep+9f, 999.99993896484375,
+         "mg"},  // the largest single below 1000: no rounding first
         {0x1.f40002p+9f, 1.0000000610351562, "g "},  // the smallest single above 1000
         {2500.0f, 2.5, "g "},
         {0.0f, 0.0, "mg"},
-        {-5000.0f, -5000.0, "mg"},                   // negatives never switch
+        {-5000.0f, -5000.0, "mg"},  // negatives never switch
         {-INFINITE, -static_cast<double>(INFINITE), "mg"},
         {INFINITE, static_cast<double>(INFINITE), "g "},
     };
@@ -56,11 +68,17 @@ TEST(PickUnit, SwitchesAtExactlyOneThousand) {
 }
 
 TEST(Amounts, DoubleProductIsExactSingleIsRounded) {
-    struct Row { std::int16_t grams; int k; float value; double exact; float single; };
+    struct Row {
+        std::int16_t grams;
+        int k;
+        float value;
+        double exact;
+        float single;
+    };
     static constexpr Row ROWS[] = {
         {150, 1, 2.5f, 3.75, 3.75f},
         {150, 3, 0.1f, 0.1500000022351741790771484375, 0x1.333334p-3f},
-        {100, 13, 0.1f, 0x1.99999ap-4, 0.1f},               // 100 g gives the file's value
+        {100, 13, 0.1f, 0x1.99999ap-4, 0.1f},  // 100 g gives the file's value
         {0, 5, 1234.5f, 0.0, 0.0f},
         {32767, 8, 1000.0f, 327670.013427734375, 327670.0f},
         {-200, 2, 3.0f, -6.0, -6.0f},

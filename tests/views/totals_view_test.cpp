@@ -23,7 +23,7 @@ TEST(TotalsPage, SumsEveryEntryThroughSlotFiftyAndSwitchesOnlyFromCalciumOn) {
     show_totals(session);
     ASSERT_EQ(platform.frames.size(), 1u);
     const Screen& page = platform.frames[0];
-    EXPECT_EQ(page.text_at(43, 9, 14), "   2500.000 g ");   // never switched, however large
+    EXPECT_EQ(page.text_at(43, 9, 14), "   2500.000 g ");  // never switched, however large
     EXPECT_EQ(page.text_at(43, 13, 14), "      2.500 g ");
     EXPECT_EQ(page.text_at(43, 16, 14), "      1.500 mg");  // two characters on this page
     EXPECT_EQ(page.text_at(43, 14, 14), "     53.000 mg");  // iron: 1.06 mg per 100 g
