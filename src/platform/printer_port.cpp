@@ -35,7 +35,8 @@ void sleep_ms(int ms) {
 }
 
 int ms_left(Clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     return static_cast<int>(std::max<long long>(left.count(), 0));
 }
 
@@ -106,13 +107,16 @@ bool wait_for_exit(pid_t pid, int timeout_ms) {
 
 std::uint8_t status_for_write_error(int error) {
     switch (error) {
-        case ENOSPC: return PORT_OUT_OF_PAPER;
+        case ENOSPC:
+            return PORT_OUT_OF_PAPER;
         case EAGAIN:
 #if EWOULDBLOCK != EAGAIN
         case EWOULDBLOCK:
 #endif
-        case ETIMEDOUT: return PORT_TIME_OUT;
-        default: return PORT_IO_ERROR;
+        case ETIMEDOUT:
+            return PORT_TIME_OUT;
+        default:
+            return PORT_IO_ERROR;
     }
 }
 
@@ -126,7 +130,9 @@ PrinterPort::PrinterPort(const char* destination) : PrinterPort(destination, Pri
 PrinterPort::PrinterPort(const char* destination, PrinterTimeouts timeouts)
     : destination_(destination != nullptr ? destination : ""), timeouts_(timeouts) {}
 
-PrinterPort::~PrinterPort() { close(); }
+PrinterPort::~PrinterPort() {
+    close();
+}
 
 bool PrinterPort::open() {
     close();
@@ -138,7 +144,8 @@ bool PrinterPort::open() {
 bool PrinterPort::open_path(const char* path, bool create) {
     // Non-blocking, so that a stalled device becomes a time-out instead of a hang. The
     // default device is never created: a missing /dev/lp0 is a printer that is not there.
-    const int flags = O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | (create ? O_CREAT : 0);
+    const int flags =
+        O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | (create ? O_CREAT : 0);
     fd_ = ::open(path, flags, 0666);
     if (fd_ < 0) return false;
     parallel_port_ = reads_port_lines(fd_);
@@ -177,7 +184,8 @@ bool PrinterPort::start_command(const char* command) {
     ::close(exec_failure[0]);
     if (got == static_cast<ssize_t>(sizeof exec_error)) {
         ::close(report[1]);
-        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
         return false;
     }
     fcntl(report[1], F_SETFL, fcntl(report[1], F_GETFL) | O_NONBLOCK);
@@ -218,14 +226,16 @@ bool PrinterPort::command_exited() const {
     if (command_pid_ <= 0) return false;
     siginfo_t info{};
     // WNOWAIT: the process stays to be reaped by close().
-    return waitid(P_PID, static_cast<id_t>(command_pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+    return waitid(P_PID, static_cast<id_t>(command_pid_), &info, WEXITED | WNOHANG | WNOWAIT) ==
+               0 &&
            info.si_pid != 0;
 }
 
 std::uint8_t PrinterPort::fault_status(int error) const {
     const std::uint8_t status = status_for_write_error(error);
-    return parallel_port_ ? static_cast<std::uint8_t>(status | status_for_port_lines(port_lines(fd_)))
-                          : status;
+    return parallel_port_
+               ? static_cast<std::uint8_t>(status | status_for_port_lines(port_lines(fd_)))
+               : status;
 }
 
 void PrinterPort::end_command() {
@@ -236,7 +246,8 @@ void PrinterPort::end_command() {
     kill(-pid, SIGTERM);
     if (wait_for_exit(pid, TERM_GRACE_MS)) return;
     kill(-pid, SIGKILL);
-    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
 }
 
 }  // namespace orbalix

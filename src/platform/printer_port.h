@@ -14,8 +14,8 @@ inline constexpr std::uint8_t PORT_TIME_OUT = 0x11;
 
 // How long the port waits for the world, in milliseconds.
 struct PrinterTimeouts {
-    int stall_ms = 5000;   // for a destination that takes no byte, before a time-out status
-    int exit_ms = 10000;   // for a command to end after its input closed, before it is stopped
+    int stall_ms = 5000;  // for a destination that takes no byte, before a time-out status
+    int exit_ms = 10000;  // for a command to end after its input closed, before it is stopped
 };
 
 // The status for a write that failed with this errno value: ENOSPC out of paper, EAGAIN and

@@ -1,5 +1,6 @@
 #include "platform/printer_port.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cerrno>
@@ -7,8 +8,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "support/temp_folder.h"
 
@@ -40,7 +39,8 @@ std::uint8_t put_all(PrinterPort& port, std::string_view bytes) {
 testing::AssertionResult no_child_left() {
     const pid_t pid = waitpid(-1, nullptr, WNOHANG);
     if (pid == -1 && errno == ECHILD) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "waitpid gave " << pid << (pid == 0 ? " (still running)" : "");
+    return testing::AssertionFailure()
+           << "waitpid gave " << pid << (pid == 0 ? " (still running)" : "");
 }
 
 TEST(PrinterPort, FileReceivesTheExactBytesAppended) {
@@ -91,10 +91,14 @@ TEST(PrinterPort, CommandReceivesTheExactBytesOnItsInput) {
 
 TEST(PrinterPort, CommandThatEndsIsAnIoErrorNotACrash) {
     const TempFolder folder;
-    struct Row { std::string command; std::string_view kept; };
+    struct Row {
+        std::string command;
+        std::string_view kept;
+    };
     const Row rows[] = {
         {"|false", ""},
-        {"|head -c 5 > '" + (folder.path() / "five.prn").string() + "'", "ABCDE"},  // dies mid-report
+        {"|head -c 5 > '" + (folder.path() / "five.prn").string() + "'",
+         "ABCDE"},  // dies mid-report
     };
     std::string report;  // more than a pipe holds, so the end of the command is met
     while (report.size() < 200'000) report += "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
@@ -127,7 +131,10 @@ TEST(PrinterStatus, FromWriteErrorsAndPortLines) {
     EXPECT_EQ(status_for_write_error(EAGAIN), 0x11);
     EXPECT_EQ(status_for_write_error(ETIMEDOUT), 0x11);
 
-    struct Row { int lines; std::uint8_t bios; };
+    struct Row {
+        int lines;
+        std::uint8_t bios;
+    };
     static constexpr Row ROWS[] = {
         {0xD8, 0x90},  // idle and ready: not busy, selected, no error
         {0x78, 0x30},  // busy, out of paper

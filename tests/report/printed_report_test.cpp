@@ -1,16 +1,16 @@
 #include "report/printed_report.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
 
-#include <gtest/gtest.h>
-
 #include "app/frame_screens.h"
 #include "support/food_fixtures.h"
-#include "support/scripted_platform.h"
 #include "support/screen_fixture.h"
+#include "support/scripted_platform.h"
 
 namespace orbalix {
 namespace {
@@ -27,8 +27,8 @@ constexpr std::array<std::string_view, 13> LABELS = {
 };
 constexpr std::array<std::string_view, 13> BASE_UNITS = {
     "g ", "g ", "g ", "g ", "mg", "mg", "mg", "\xE6g", "mg", "mg", "mg", "mg", "mg"};
-constexpr std::array<std::string_view, 13> LARGE_UNITS = {
-    "kg", "kg", "kg", "kg", "g ", "g ", "g ", "mg", "g ", "g ", "g ", "g ", "g "};
+constexpr std::array<std::string_view, 13> LARGE_UNITS = {"kg", "kg", "kg", "kg", "g ", "g ", "g ",
+                                                          "mg", "g ", "g ", "g ", "g ", "g "};
 
 std::string header() {
     return "\f\n            NUTRITION   ANALYSIS  -  " + std::string(MAKER_NOTICE);
@@ -54,7 +54,9 @@ std::string entry(int n, std::string_view name, std::string_view grams, const st
            " Weight _____________________       " + " " + std::string(grams) + " g\n" + body;
 }
 
-std::string totals_page(const std::string& body) { return header() + "\n\n T O T A L\n\n" + body; }
+std::string totals_page(const std::string& body) {
+    return header() + "\n\n T O T A L\n\n" + body;
+}
 
 // A meal on the scripted platform; foods 1.. carry the given names and every value 0.
 struct ReportFixture {
@@ -70,13 +72,18 @@ struct ReportFixture {
             session.foods[static_cast<std::size_t>(food)].set_value(k, value);
     }
     void add(int food, int grams) {
-        append_meal_entry(session.meal, static_cast<std::int16_t>(food), static_cast<std::int16_t>(grams));
+        append_meal_entry(session.meal, static_cast<std::int16_t>(food),
+                          static_cast<std::int16_t>(grams));
     }
     void print() { print_report(session); }
 };
 
 TEST(PrintReport, PagesOfThreeEntriesThenTheTotals) {
-    struct Row { int entries; std::string_view total; int headers; };
+    struct Row {
+        int entries;
+        std::string_view total;
+        int headers;
+    };
     static constexpr Row ROWS[] = {
         {1, "     1.500", 2}, {3, "     4.500", 2}, {4, "     6.000", 3}, {50, "    75.000", 18}};
     static constexpr std::array<std::string_view, 3> NAMES = {"APPLE", "BREAD, WHITE", "CHEESE"};
@@ -178,21 +185,25 @@ TEST(PrintReport, UnitSwitchZeroWeightAndNamesInFull) {
         meal.print();
         const auto& units = r.large ? LARGE_UNITS : BASE_UNITS;
         const std::string body = lines(all(r.number), units);
-        const std::string expected = header() + entry(1, r.name, std::to_string(r.grams), body) +
-                                     totals_page(body);
+        const std::string expected =
+            header() + entry(1, r.name, std::to_string(r.grams), body) + totals_page(body);
         EXPECT_EQ(meal.platform.accepted, expected) << r.name;
     }
 }
 
 // Aborting: the stream ends at the aborted byte, the device is closed, totals never follow.
 TEST(PrintReport, AbortEndsTheReportWhereItIs) {
-    const std::string page_one = header() + entry(1, "APPLE", "100", lines(all("     0.000"), BASE_UNITS)) +
+    const std::string page_one = header() +
+                                 entry(1, "APPLE", "100", lines(all("     0.000"), BASE_UNITS)) +
                                  entry(2, "APPLE", "100", lines(all("     0.000"), BASE_UNITS)) +
                                  entry(3, "APPLE", "100", lines(all("     0.000"), BASE_UNITS));
     const std::string four = page_one + header() +
                              entry(4, "APPLE", "100", lines(all("     0.000"), BASE_UNITS)) +
                              totals_page(lines(all("     0.000"), BASE_UNITS));
-    struct Row { std::string_view where; std::size_t at; };
+    struct Row {
+        std::string_view where;
+        std::size_t at;
+    };
     const std::size_t second_entry = four.find("Food _______ 2");
     const Row rows[] = {
         {"the second entry's name", second_entry + 15},
@@ -224,11 +235,12 @@ TEST(PrintReport, RetryGoesOnAsIfNothingHappened) {
     meal.platform.statuses.insert(meal.platform.statuses.end(), {0x20, 0x90});
     meal.platform.add_keys({'r', 'R'});
     meal.print();
-    const std::string expected = header() + entry(1, "APPLE", "100", lines(all("     0.000"), BASE_UNITS)) +
+    const std::string expected = header() +
+                                 entry(1, "APPLE", "100", lines(all("     0.000"), BASE_UNITS)) +
                                  totals_page(lines(all("     0.000"), BASE_UNITS));
     EXPECT_EQ(meal.platform.accepted, expected);
-    EXPECT_EQ(meal.platform.printed, expected.substr(0, 100) + std::string(2, expected[100]) +
-                                         expected.substr(100));
+    EXPECT_EQ(meal.platform.printed,
+              expected.substr(0, 100) + std::string(2, expected[100]) + expected.substr(100));
     EXPECT_EQ(meal.platform.tones.size(), 2u);
     EXPECT_EQ(meal.platform.printer_closes, 1);
 }

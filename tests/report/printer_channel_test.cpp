@@ -1,11 +1,11 @@
 #include "report/printer_channel.h"
 
-#include <algorithm>
-
 #include <gtest/gtest.h>
 
-#include "support/scripted_platform.h"
+#include <algorithm>
+
 #include "support/screen_fixture.h"
+#include "support/scripted_platform.h"
 
 namespace orbalix {
 namespace {
@@ -34,18 +34,22 @@ testing::AssertionResult prompt_in_every_frame(const ScriptedPlatform& platform)
 }
 
 testing::AssertionResult prompt_erased(const Screen& screen) {
-    if (screen.text_at(23, 22, 33) != std::string(33, ' ') || attribute_runs(screen, 22) != ERASED_RUNS)
-        return testing::AssertionFailure() << '"' << screen.text_at(1, 22, 80) << "\" "
-                                           << attribute_runs(screen, 22);
+    if (screen.text_at(23, 22, 33) != std::string(33, ' ') ||
+        attribute_runs(screen, 22) != ERASED_RUNS)
+        return testing::AssertionFailure()
+               << '"' << screen.text_at(1, 22, 80) << "\" " << attribute_runs(screen, 22);
     return testing::AssertionSuccess();
 }
 
 TEST(PrinterPutc, OnlyTheExactAcceptedStatusPasses) {
-    struct Row { std::uint8_t status; bool fault; };
+    struct Row {
+        std::uint8_t status;
+        bool fault;
+    };
     static constexpr Row ROWS[] = {
-        {0x10, false},
-        {0x90, true},  // selected and not busy: the whole byte is compared, not a mask
-        {0x18, true}, {0x30, true}, {0x11, true}, {0x00, true}, {0x50, true}, {0xD0, true},
+        {0x10, false}, {0x90, true},  // selected and not busy: the whole byte is compared, not a
+                                      // mask
+        {0x18, true},  {0x30, true}, {0x11, true}, {0x00, true}, {0x50, true}, {0xD0, true},
     };
     for (const Row& r : ROWS) {
         ScriptedPlatform platform({'a'}, {r.status});  // parentheses: two lists, not one
