@@ -68,7 +68,8 @@ void expect_rows(const std::vector<Row>& rows, bool kitty = false) {
     for (const Row& r : rows) {
         const std::string want = describe(r.keys);
         std::string shown;
-        for (unsigned char c : r.bytes) {
+        for (const char ch : r.bytes) {
+            const auto c = static_cast<unsigned char>(ch);
             char text[8];
             std::snprintf(text, sizeof text, c < 0x20 || c > 0x7E ? "\\x%02X" : "%c", c);
             shown += text;
