@@ -14,6 +14,7 @@ namespace orbalix {
 // ';' with sub-fields separated by ':', intermediate bytes, and a final byte.
 class EscapeSequence {
 public:
+    // Fields and sub-fields held; a sequence with more is malformed (no key needs more).
     static constexpr std::size_t MAX_FIELDS = 4;
     static constexpr std::size_t MAX_SUBFIELDS = 3;
     // Numbers are held up to this value; larger ones name nothing a keyboard sends.

@@ -31,8 +31,7 @@ std::optional<KeyStroke> KeyDecoder::next(std::int64_t now_ms) {
             pending_stamped_ = true;
             pending_since_ms_ = now_ms;
         }
-        const bool esc_at_once = kitty_ && state_ == State::ESCAPE;
-        if (esc_at_once || now_ms - pending_since_ms_ >= ESC_WAIT_MS) resolve_pending();
+        if (now_ms - pending_since_ms_ >= ESC_WAIT_MS) resolve_pending();
     }
     if (queue_size_ == 0) return std::nullopt;
     const KeyStroke key = queue_[queue_head_];
@@ -44,7 +43,6 @@ std::optional<KeyStroke> KeyDecoder::next(std::int64_t now_ms) {
 int KeyDecoder::wait_ms(std::int64_t now_ms) const {
     if (queue_size_ > 0) return 0;
     if (state_ == State::GROUND) return -1;
-    if (kitty_ && state_ == State::ESCAPE) return 0;
     if (!pending_stamped_) return ESC_WAIT_MS;
     const std::int64_t left = pending_since_ms_ + ESC_WAIT_MS - now_ms;
     return static_cast<int>(std::clamp<std::int64_t>(left, 0, ESC_WAIT_MS));

@@ -30,14 +30,15 @@ public:
     void feed(const std::uint8_t* bytes, std::size_t count);
     // The next complete keystroke as the PC BIOS would hand it over, if one is ready at now_ms
     // (a monotonic clock in milliseconds): a lone ESC becomes Esc once ESC_WAIT_MS have passed
-    // since it arrived with nothing after it (at once when kitty mode is on). The wait starts
-    // at the first call after the bytes were fed; an incomplete sequence left that long is
-    // dropped whole, except that ESC O alone is Alt+O.
+    // since it arrived with nothing after it. The wait starts at the first call after the
+    // bytes were fed; an incomplete sequence left that long is dropped whole, except that
+    // ESC O alone is Alt+O.
     [[nodiscard]] std::optional<KeyStroke> next(std::int64_t now_ms);
     // Milliseconds until a pending ESC resolves, or -1 when nothing is pending: the poll timeout.
     [[nodiscard]] int wait_ms(std::int64_t now_ms) const;
-    // The terminal answered the kitty keyboard protocol query (CSI ? flags u): from now on Esc
-    // arrives unambiguously, as CSI 27 u, and a lone ESC byte is Esc at once.
+    // The terminal answered the kitty keyboard protocol query (CSI ? flags u): from now on the
+    // Esc key arrives unambiguously, as CSI 27 u, and is ready at once. A lone ESC byte still
+    // waits: under the protocol it is the start of a sequence split between two reads.
     [[nodiscard]] bool kitty_protocol() const { return kitty_; }
     // Bytes that ask the terminal for the kitty protocol and enable it if supported: push
     // flags 1 (CSI > 1 u) and query (CSI ? u).
