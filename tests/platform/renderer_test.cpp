@@ -202,14 +202,21 @@ TEST(Renderer, CursorShowsWithTheLookOfItsShapeOrHides) {
 }
 
 TEST(Renderer, BlanksAreErasedOnlyWhereErasesPaintTheBackground) {
-    Screen screen;
-    for (Cell& cell : screen.cells) cell = {' ', 0x7F};
+    Screen text;
+    for (Cell& cell : text.cells) cell = {'X', 0x1F};
+    Screen blanks;
+    for (Cell& cell : blanks.cells) cell = {' ', 0x7F};
+    for (int column = 30; column <= 50; ++column) blanks.at(column, 9).attribute = 0xF1;
     for (const bool bce : {false, true}) {
         const TerminalCapabilities caps{ColorMode::XTERM_256, true, bce};
         RenderedTerminal terminal{caps};
-        const std::string& out = terminal.show(screen);
-        EXPECT_EQ(out.find("\x1b[K") != std::string::npos, bce);
-        EXPECT_TRUE(emulator_shows(terminal.emulator, screen, caps)) << bce;
+        // Text, erased to blanks, and the same text again: the erased cells must not be
+        // taken for still holding it.
+        for (const Screen* screen : {&text, &blanks, &text}) {
+            const std::string& out = terminal.show(*screen);
+            EXPECT_EQ(out.find("\x1b[K") != std::string::npos, bce && screen == &blanks);
+            EXPECT_TRUE(emulator_shows(terminal.emulator, *screen, caps)) << bce;
+        }
     }
 }
 
