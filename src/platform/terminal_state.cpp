@@ -153,6 +153,8 @@ void TerminalState::place_cursor(std::string& out, const Screen& screen) {
     cursor_style_ = style;
     if (cursor_visible_ != 1) out += "\x1b[?25h";
     cursor_visible_ = 1;
+    // Set as for a glyph, so that the foreground is ready even over a blank field.
+    set_pen(out, Cell{'X', screen.at(column, row).attribute});
 }
 
 void TerminalState::set_pen(std::string& out, Cell cell) {

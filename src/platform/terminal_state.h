@@ -40,7 +40,9 @@ public:
     // erase; the cursor stays. Only for terminals whose erases paint the background.
     void erase(std::string& out, Cell blank, int count);
 
-    // Shows the cursor at the screen's position with the look of its shape, or hides it.
+    // Shows the cursor at the screen's position with the look of its shape, or hides it. A
+    // shown cursor marks where the user types, so the colours of the cell under it are set
+    // as well: the next typed character then needs no colour change.
     void place_cursor(std::string& out, const Screen& screen);
 
 private:
