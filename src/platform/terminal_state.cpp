@@ -116,7 +116,9 @@ bool TerminalState::writes_as_is(Cell cell) const {
     return line_drawing_ == static_cast<int>(glyphs_[cell.character].line_drawing);
 }
 
-int TerminalState::glyph_length(Cell cell) const { return glyphs_[cell.character].length; }
+int TerminalState::glyph_length(Cell cell) const {
+    return glyphs_[cell.character].length;
+}
 
 void TerminalState::write(std::string& out, Cell cell) {
     const TerminalGlyph& glyph = glyphs_[cell.character];
@@ -144,8 +146,12 @@ void TerminalState::place_cursor(std::string& out, const Screen& screen) {
         cursor_visible_ = 0;
         return;
     }
-    const int column = screen.cursor_column < 1 ? 1 : screen.cursor_column > SCREEN_COLUMNS ? SCREEN_COLUMNS : screen.cursor_column;
-    const int row = screen.cursor_row < 1 ? 1 : screen.cursor_row > SCREEN_ROWS ? SCREEN_ROWS : screen.cursor_row;
+    const int column = screen.cursor_column < 1                ? 1
+                       : screen.cursor_column > SCREEN_COLUMNS ? SCREEN_COLUMNS
+                                                               : screen.cursor_column;
+    const int row = screen.cursor_row < 1             ? 1
+                    : screen.cursor_row > SCREEN_ROWS ? SCREEN_ROWS
+                                                      : screen.cursor_row;
     move_to(out, column, row);
     // The PC's default shapes start low in the cell (0x0607, 0x0707, 0x0E0F, 0x0D0E).
     const int style = ((screen.cursor_shape >> 8) & 0x1F) >= 5 ? UNDERLINE_CURSOR : BLOCK_CURSOR;

@@ -1,9 +1,9 @@
 #include "platform/renderer.h"
 
+#include <gtest/gtest.h>
+
 #include <random>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "vterm_emulator.h"
 
@@ -29,7 +29,8 @@ std::vector<TerminalCapabilities> utf8_terminals() {
 
 // A terminal fed by a renderer, from the session's start sequence on.
 struct RenderedTerminal {
-    explicit RenderedTerminal(const TerminalCapabilities& c) : caps{c}, renderer{c}, emulator{c.utf8} {
+    explicit RenderedTerminal(const TerminalCapabilities& c)
+        : caps{c}, renderer{c}, emulator{c.utf8} {
         emulator.feed(Renderer::enter_sequence());
         out.reserve(MAX_FRAME_BYTES);
     }
@@ -49,7 +50,8 @@ struct RenderedTerminal {
 Screen every_byte_screen() {
     Screen screen;
     for (std::size_t i = 0; i < screen.cells.size(); ++i)
-        screen.cells[i] = {static_cast<std::uint8_t>(i % 256), static_cast<std::uint8_t>((i * 7 + i / 256) % 256)};
+        screen.cells[i] = {static_cast<std::uint8_t>(i % 256),
+                           static_cast<std::uint8_t>((i * 7 + i / 256) % 256)};
     screen.cursor_column = 80;
     screen.cursor_row = 25;
     return screen;
@@ -67,10 +69,13 @@ testing::AssertionResult only_safe_bytes(std::string_view bytes) {
         char32_t u = b & (extra == 1 ? 0x1F : 0x0F);
         for (int k = 1; k <= extra; ++k) {
             const auto next = static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]);
-            if ((next & 0xC0) != 0x80) return testing::AssertionFailure() << "broken UTF-8 at " << i;
+            if ((next & 0xC0) != 0x80)
+                return testing::AssertionFailure() << "broken UTF-8 at " << i;
             u = (u << 6) | (next & 0x3F);
         }
-        if (u < 0xA0) return testing::AssertionFailure() << "control " << static_cast<unsigned>(u) << " at " << i;
+        if (u < 0xA0)
+            return testing::AssertionFailure()
+                   << "control " << static_cast<unsigned>(u) << " at " << i;
         i += static_cast<std::size_t>(extra);
     }
     return testing::AssertionSuccess();
@@ -83,7 +88,8 @@ TEST(Renderer, PaintsEveryByteAndAttributeExactlyInEachMode) {
         const std::string& out = terminal.show(screen);
         EXPECT_TRUE(emulator_shows(terminal.emulator, screen, caps)) << mode_name(caps);
         EXPECT_TRUE(only_safe_bytes(out)) << mode_name(caps);
-        EXPECT_TRUE(out.starts_with("\x1b[?2026h") && out.ends_with("\x1b[?2026l")) << mode_name(caps);
+        EXPECT_TRUE(out.starts_with("\x1b[?2026h") && out.ends_with("\x1b[?2026l"))
+            << mode_name(caps);
     }
 }
 
@@ -126,7 +132,9 @@ TEST(Renderer, SendsNothingWhenNothingChangedAndOnlyTheChangedCell) {
 
 TEST(Renderer, FollowsRandomEditsFrameByFrame) {
     std::mt19937 random{2024};
-    const auto below = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const auto below = [&random](int n) {
+        return static_cast<int>(random() % static_cast<unsigned>(n));
+    };
     static constexpr std::uint16_t SHAPES[] = {0x0607, 0x0007, 0x2000, 0x0E0F, 0x0706};
     static constexpr std::uint8_t ATTRIBUTES[] = {0x1F, 0x4E, 0x0F, 0x7F, 0xF1, 0x9F, 0x5F, 0x07};
     std::vector<TerminalCapabilities> terminals = utf8_terminals();
@@ -140,11 +148,14 @@ TEST(Renderer, FollowsRandomEditsFrameByFrame) {
                 const int row = 1 + below(SCREEN_ROWS);
                 const int column = 1 + below(SCREEN_COLUMNS);
                 const int length = below(3) == 0 ? 1 + below(SCREEN_COLUMNS - column + 1) : 1;
-                const std::uint8_t attribute = below(2) == 0 ? ATTRIBUTES[below(8)] : static_cast<std::uint8_t>(below(256));
+                const std::uint8_t attribute =
+                    below(2) == 0 ? ATTRIBUTES[below(8)] : static_cast<std::uint8_t>(below(256));
                 for (int c = column; c < column + length; ++c) {
                     const int kind = below(4);
-                    const std::uint8_t byte = kind == 0 ? ' ' : kind == 1 ? static_cast<std::uint8_t>(0xB0 + below(48))
-                                                                          : static_cast<std::uint8_t>(below(256));
+                    const std::uint8_t byte = kind == 0 ? ' '
+                                              : kind == 1
+                                                  ? static_cast<std::uint8_t>(0xB0 + below(48))
+                                                  : static_cast<std::uint8_t>(below(256));
                     screen.at(c, row) = {byte, attribute};
                 }
             }
@@ -156,7 +167,8 @@ TEST(Renderer, FollowsRandomEditsFrameByFrame) {
             if (frame % 50 == 49) terminal.renderer.invalidate();
             const std::string& out = terminal.show(screen);
             ASSERT_TRUE(only_safe_bytes(out)) << mode_name(caps) << " frame " << frame;
-            ASSERT_TRUE(emulator_shows(terminal.emulator, screen, caps)) << mode_name(caps) << " frame " << frame;
+            ASSERT_TRUE(emulator_shows(terminal.emulator, screen, caps))
+                << mode_name(caps) << " frame " << frame;
         }
     }
 }
@@ -166,7 +178,8 @@ TEST(Renderer, InvalidateRepaintsWhatTheTerminalLost) {
     RenderedTerminal terminal{caps};
     const Screen screen = every_byte_screen();
     (void)terminal.show(screen);
-    terminal.emulator.feed("\x1b[0m\x1b[2J\x1b[4mjunk\x1b[?25l");  // the terminal was cleared behind our back
+    terminal.emulator.feed(
+        "\x1b[0m\x1b[2J\x1b[4mjunk\x1b[?25l");  // the terminal was cleared behind our back
     terminal.renderer.invalidate();
     (void)terminal.show(screen);
     EXPECT_TRUE(emulator_shows(terminal.emulator, screen, caps));
@@ -255,12 +268,15 @@ TEST(Renderer, FallsBackToLineDrawingAndAsciiWithoutUtf8) {
     for (const char ch : out) EXPECT_LT(static_cast<unsigned char>(ch), 0x80u);
     column = 1;
     for (const Row& r : ROWS)
-        EXPECT_EQ(static_cast<unsigned>(terminal.emulator.glyph(column++, 5)), static_cast<unsigned>(r.shown)) << "byte " << int{r.byte};
+        EXPECT_EQ(static_cast<unsigned>(terminal.emulator.glyph(column++, 5)),
+                  static_cast<unsigned>(r.shown))
+            << "byte " << int{r.byte};
     EXPECT_TRUE(emulator_shows(terminal.emulator, screen, caps));
     // Every byte becomes one printable cell.
     (void)terminal.show(every_byte_screen());
     EXPECT_TRUE(only_safe_bytes(terminal.out));
-    for (int c = 1; c <= SCREEN_COLUMNS; ++c) EXPECT_GE(static_cast<unsigned>(terminal.emulator.glyph(c, 1)), 0x20u) << c;
+    for (int c = 1; c <= SCREEN_COLUMNS; ++c)
+        EXPECT_GE(static_cast<unsigned>(terminal.emulator.glyph(c, 1)), 0x20u) << c;
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include "platform/terminal_capabilities.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace orbalix {
 namespace {
@@ -30,7 +30,8 @@ TEST(TerminalCapabilities, ColoursComeFromColortermThenTerminfoThenTheName) {
         {{"", "", "", false, -1, false, false}, ColorMode::ANSI_16},
     };
     for (const Row& r : ROWS)
-        EXPECT_EQ(capabilities_from_hints(r.hints).colors, r.colors) << r.hints.term << " " << r.hints.colorterm;
+        EXPECT_EQ(capabilities_from_hints(r.hints).colors, r.colors)
+            << r.hints.term << " " << r.hints.colorterm;
 }
 
 TEST(TerminalCapabilities, Utf8WhenTheLocaleNamesItAndEraseOnlyWhenDeclared) {
@@ -47,8 +48,10 @@ TEST(TerminalCapabilities, Utf8WhenTheLocaleNamesItAndEraseOnlyWhenDeclared) {
         const TerminalHints hints{"", "xterm", r.locale, true, 8, false, true};
         EXPECT_EQ(capabilities_from_hints(hints).utf8, r.utf8) << r.locale;
     }
-    EXPECT_TRUE(capabilities_from_hints({"", "xterm", "", true, 8, false, true}).background_color_erase);
-    EXPECT_FALSE(capabilities_from_hints({"", "tmux-256color", "", true, 256, false, false}).background_color_erase);
+    EXPECT_TRUE(
+        capabilities_from_hints({"", "xterm", "", true, 8, false, true}).background_color_erase);
+    EXPECT_FALSE(capabilities_from_hints({"", "tmux-256color", "", true, 256, false, false})
+                     .background_color_erase);
 }
 
 // The environment of one test, put back afterwards.
@@ -76,8 +79,10 @@ private:
             const char* old = std::getenv(name);
             saved_.push_back({name, old != nullptr, old != nullptr ? old : ""});
         }
-        if (value != nullptr) setenv(name, value, 1);
-        else unsetenv(name);
+        if (value != nullptr)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
     std::vector<Saved> saved_;
 };

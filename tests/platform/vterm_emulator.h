@@ -1,13 +1,12 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <vterm.h>
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include <gtest/gtest.h>
 
 #include "console/cp437.h"
 #include "console/screen.h"
@@ -88,15 +87,19 @@ struct ExpectedColor {
         0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
     static constexpr std::array<int, 16> XTERM = {16,  19, 34, 37, 124, 127, 130, 248,
                                                   240, 63, 83, 87, 203, 207, 227, 231};
-    static constexpr std::array<int, 16> ANSI = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+    static constexpr std::array<int, 16> ANSI = {0, 4,  2,  6,  1, 5,  3,  7,
+                                                 8, 12, 10, 14, 9, 13, 11, 15};
     const auto c = static_cast<std::size_t>(pc_colour);
     switch (mode) {
         case ColorMode::TRUECOLOR:
             return {true, static_cast<int>(VGA[c] >> 16), static_cast<int>((VGA[c] >> 8) & 0xFF),
                     static_cast<int>(VGA[c] & 0xFF), 0};
-        case ColorMode::XTERM_256: return {false, 0, 0, 0, XTERM[c]};
-        case ColorMode::ANSI_16: return {false, 0, 0, 0, ANSI[c]};
-        case ColorMode::ANSI_8: return {false, 0, 0, 0, ANSI[c & 7]};
+        case ColorMode::XTERM_256:
+            return {false, 0, 0, 0, XTERM[c]};
+        case ColorMode::ANSI_16:
+            return {false, 0, 0, 0, ANSI[c]};
+        case ColorMode::ANSI_8:
+            return {false, 0, 0, 0, ANSI[c & 7]};
     }
     return {};
 }
@@ -133,7 +136,8 @@ struct ExpectedColor {
         for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
             const Cell want = screen.at(column, row);
             const VTermScreenCell got = emulator.cell(column, row);
-            const bool blank = want.character == 0x00 || want.character == 0x20 || want.character == 0xFF;
+            const bool blank =
+                want.character == 0x00 || want.character == 0x20 || want.character == 0xFF;
             const int foreground = want.attribute & 0x0F;
             if (caps.utf8 && emulator.glyph(column, row) != expected_glyph(want.character))
                 fail(column, row, "glyph");
@@ -141,19 +145,24 @@ struct ExpectedColor {
                 fail(column, row, "background");
             if (!blank && !color_is(got.fg, expected_color(caps.colors, foreground)))
                 fail(column, row, "foreground");
-            if (got.attrs.blink != (!blank && (want.attribute & 0x80) != 0)) fail(column, row, "blink");
+            if (got.attrs.blink != (!blank && (want.attribute & 0x80) != 0))
+                fail(column, row, "blink");
             const bool bold = caps.colors == ColorMode::ANSI_8 && foreground >= 8;
             if (!blank && got.attrs.bold != bold) fail(column, row, "bold");
         }
     }
     if (cursor_hidden(screen.cursor_shape)) {
-        if (emulator.cursor_visible()) fail(screen.cursor_column, screen.cursor_row, "cursor shown");
+        if (emulator.cursor_visible())
+            fail(screen.cursor_column, screen.cursor_row, "cursor shown");
     } else {
-        if (!emulator.cursor_visible()) fail(screen.cursor_column, screen.cursor_row, "cursor hidden");
-        if (emulator.cursor_column() != screen.cursor_column || emulator.cursor_row() != screen.cursor_row)
+        if (!emulator.cursor_visible())
+            fail(screen.cursor_column, screen.cursor_row, "cursor hidden");
+        if (emulator.cursor_column() != screen.cursor_column ||
+            emulator.cursor_row() != screen.cursor_row)
             fail(screen.cursor_column, screen.cursor_row, "cursor elsewhere");
-        const int shape = ((screen.cursor_shape >> 8) & 0x1F) >= 5 ? VTERM_PROP_CURSORSHAPE_UNDERLINE
-                                                                  : VTERM_PROP_CURSORSHAPE_BLOCK;
+        const int shape = ((screen.cursor_shape >> 8) & 0x1F) >= 5
+                              ? VTERM_PROP_CURSORSHAPE_UNDERLINE
+                              : VTERM_PROP_CURSORSHAPE_BLOCK;
         if (emulator.cursor_shape() != shape || emulator.cursor_blinks())
             fail(screen.cursor_column, screen.cursor_row, "cursor look");
     }
