@@ -255,9 +255,9 @@ TEST(Renderer, FallsBackToLineDrawingAndAsciiWithoutUtf8) {
         char32_t shown;
     };
     static constexpr Row ROWS[] = {
-        {0xC9, U'┌'}, {0xCD, U'─'}, {0xBA, U'│'}, {0xBC, U'┘'}, {0xC5, U'┼'}, {0xB1, U'▒'},
-        {'q', U'q'},  {0x82, U'e'}, {0xE6, U'u'}, {0xF8, U'°'}, {0x01, U'o'}, {0x7F, U'^'},
-        {0xE8, U'?'}, {0xFF, U' '}, {0x00, U' '}, {0x1B, U'<'},
+        {0xC9, U'┌'}, {0xCD, U'─'}, {'A', U'A'},  {0xBA, U'│'}, {0xBC, U'┘'}, {0xC5, U'┼'},
+        {0xB1, U'▒'}, {'q', U'q'},  {0x82, U'e'}, {0xE6, U'u'}, {0xF8, U'°'}, {0x01, U'o'},
+        {0x7F, U'^'}, {0xE8, U'?'}, {0xFF, U' '}, {0x00, U' '}, {0x1B, U'<'},
     };
     Screen screen;
     int column = 1;
