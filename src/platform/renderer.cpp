@@ -16,7 +16,8 @@ constexpr int MIN_ERASED_RUN = 12;
 constexpr int MIN_ERASED_TAIL = 4;
 
 std::size_t index_of(int column, int row) {
-    return static_cast<std::size_t>((row - 1) * SCREEN_COLUMNS + (column - 1));
+    return static_cast<std::size_t>(row - 1) * SCREEN_COLUMNS +
+           static_cast<std::size_t>(column - 1);
 }
 
 }  // namespace
@@ -24,9 +25,13 @@ std::size_t index_of(int column, int row) {
 Renderer::Renderer(const TerminalCapabilities& caps)
     : background_color_erase_{caps.background_color_erase}, terminal_{caps} {}
 
-void Renderer::invalidate() { shown_valid_ = false; }
+void Renderer::invalidate() {
+    shown_valid_ = false;
+}
 
-std::string_view Renderer::enter_sequence() { return "\x1b[?1049h\x1b[?7l\x1b[0m\x1b[H\x1b[2J"; }
+std::string_view Renderer::enter_sequence() {
+    return "\x1b[?1049h\x1b[?7l\x1b[0m\x1b[H\x1b[2J";
+}
 
 std::string_view Renderer::leave_sequence() {
     return "\x1b[?2026l\x1b[0m\x1b(B\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1049l";
@@ -90,7 +95,8 @@ void Renderer::approach(std::string& out, int column, int row) {
 
 int Renderer::blank_run(const Screen& screen, int column, int row, Cell blank) const {
     int run = 0;
-    while (column + run <= SCREEN_COLUMNS && visible_part(screen.at(column + run, row)) == blank) ++run;
+    while (column + run <= SCREEN_COLUMNS && visible_part(screen.at(column + run, row)) == blank)
+        ++run;
     return run;
 }
 

@@ -31,7 +31,8 @@ public:
     // The next render repaints the whole screen (after a resize, or when the terminal was cleared).
     void invalidate();
 
-    // Bytes that start a session: alternate screen (CSI ?1049h), autowrap off (CSI ?7l), SGR 0, clear.
+    // Bytes that start a session: alternate screen (CSI ?1049h), autowrap off (CSI ?7l), SGR 0,
+    // clear.
     [[nodiscard]] static std::string_view enter_sequence();
 
     // Bytes that end it: synchronized output ended, SGR 0, ASCII character set, cursor shape

@@ -18,7 +18,9 @@ bool contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
 
-char lower(char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; }
+char lower(char ch) {
+    return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+}
 
 // Case-insensitive test for "UTF-8" or "utf8" anywhere in a locale name.
 bool names_utf8(std::string_view locale) {
@@ -35,7 +37,8 @@ bool names_utf8(std::string_view locale) {
 ColorMode colors_from_hints(const TerminalHints& hints) {
     if (hints.colorterm == "truecolor" || hints.colorterm == "24bit") return ColorMode::TRUECOLOR;
     if (hints.terminfo_found) {
-        if (hints.terminfo_rgb || hints.terminfo_colors >= DIRECT_COLORS) return ColorMode::TRUECOLOR;
+        if (hints.terminfo_rgb || hints.terminfo_colors >= DIRECT_COLORS)
+            return ColorMode::TRUECOLOR;
         if (hints.terminfo_colors >= 256) return ColorMode::XTERM_256;
         if (hints.terminfo_colors >= 16) return ColorMode::ANSI_16;
         return ColorMode::ANSI_8;

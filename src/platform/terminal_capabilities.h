@@ -10,7 +10,7 @@ enum class ColorMode { TRUECOLOR, XTERM_256, ANSI_16, ANSI_8 };
 // What the renderer may rely on in the terminal it draws on.
 struct TerminalCapabilities {
     ColorMode colors = ColorMode::ANSI_16;
-    bool utf8 = true;                     // locale is UTF-8: glyphs as UTF-8, else line-drawing/ASCII fallback
+    bool utf8 = true;  // locale is UTF-8: glyphs as UTF-8, else line-drawing/ASCII fallback
     bool background_color_erase = false;  // terminfo bce: erases paint the background
 };
 

@@ -10,12 +10,14 @@ struct Rgb {
 };
 
 // The standard VGA text palette; colour 6 is brown, not dark yellow.
+// clang-format off
 constexpr std::array<Rgb, 16> VGA_PALETTE = {{
     {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
     {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
     {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
     {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
 }};
+// clang-format on
 
 // The xterm 256-colour entries nearest to each VGA colour.
 constexpr std::array<int, 16> XTERM_256_ENTRIES = {16,  19, 34, 37, 124, 127, 130, 248,
@@ -40,8 +42,9 @@ SgrColor sgr_color(ColorMode mode, bool background, int pc_colour) {
             break;
         }
         case ColorMode::XTERM_256:
-            written = std::snprintf(sgr.text.data(), sgr.text.size(), "%d;5;%d", background ? 48 : 38,
-                                    XTERM_256_ENTRIES[static_cast<std::size_t>(colour)]);
+            written =
+                std::snprintf(sgr.text.data(), sgr.text.size(), "%d;5;%d", background ? 48 : 38,
+                              XTERM_256_ENTRIES[static_cast<std::size_t>(colour)]);
             break;
         case ColorMode::ANSI_16:
         case ColorMode::ANSI_8: {

@@ -16,6 +16,7 @@ struct Fallback {
 };
 
 // Double and mixed box lines become single ones: the DEC set has no others.
+// clang-format off
 constexpr Fallback FALLBACKS[] = {
     // Box drawing.
     {0x2500, 'q', true}, {0x2550, 'q', true}, {0x2502, 'x', true}, {0x2551, 'x', true},
@@ -61,6 +62,7 @@ constexpr Fallback FALLBACKS[] = {
     {0x00F7, '/', false}, {0x2248, '~', false}, {0x221A, 'v', false}, {0x207F, 'n', false},
     {0x00B2, '2', false}, {0x00A0, ' ', false},
 };
+// clang-format on
 
 TerminalGlyph ascii_glyph(char32_t u) {
     TerminalGlyph glyph;
@@ -87,7 +89,8 @@ TerminalGlyph terminal_glyph(std::uint8_t b, bool utf8) {
     const std::string_view encoded = cp437_to_utf8(b);
     TerminalGlyph glyph;
     glyph.length = static_cast<std::uint8_t>(encoded.size());
-    for (std::size_t i = 0; i < encoded.size() && i < glyph.bytes.size(); ++i) glyph.bytes[i] = encoded[i];
+    for (std::size_t i = 0; i < encoded.size() && i < glyph.bytes.size(); ++i)
+        glyph.bytes[i] = encoded[i];
     return glyph;
 }
 

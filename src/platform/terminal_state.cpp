@@ -73,6 +73,13 @@ void append_parameter(std::array<char, 64>& params, std::size_t& length, std::st
     for (const char ch : value) params[length++] = ch;
 }
 
+// The character set G0 must hold for a glyph: 1 the DEC line-drawing set, 0 ASCII, -1
+// either, since the two sets differ only from 0x5F on.
+int wanted_set(const TerminalGlyph& glyph) {
+    if (glyph.line_drawing) return 1;
+    return glyph.length == 1 && glyph.bytes[0] < 0x5F ? -1 : 0;
+}
+
 }  // namespace
 
 TerminalState::TerminalState(const TerminalCapabilities& caps) : colors_{caps.colors} {
@@ -113,15 +120,19 @@ bool TerminalState::writes_as_is(Cell cell) const {
     if (blink_ != (blank ? 0 : (cell.attribute >> 7))) return false;
     if (!blank && foreground_ != sent_colour) return false;
     if (!blank && colors_ == ColorMode::ANSI_8 && bold_ != (colour >> 3)) return false;
-    return line_drawing_ == static_cast<int>(glyphs_[cell.character].line_drawing);
+    const int wanted = wanted_set(glyphs_[cell.character]);
+    return wanted < 0 || line_drawing_ == wanted;
 }
 
-int TerminalState::glyph_length(Cell cell) const { return glyphs_[cell.character].length; }
+int TerminalState::glyph_length(Cell cell) const {
+    return glyphs_[cell.character].length;
+}
 
 void TerminalState::write(std::string& out, Cell cell) {
     const TerminalGlyph& glyph = glyphs_[cell.character];
     set_pen(out, cell);
-    set_line_drawing(out, glyph.line_drawing);
+    const int wanted = wanted_set(glyph);
+    if (wanted >= 0) set_line_drawing(out, wanted != 0);
     out.append(glyph.bytes.data(), glyph.length);
     // Autowrap is off: a glyph in the last column leaves the cursor there, or on some
     // terminals in a pending state, so its column is treated as not known.
@@ -144,8 +155,12 @@ void TerminalState::place_cursor(std::string& out, const Screen& screen) {
         cursor_visible_ = 0;
         return;
     }
-    const int column = screen.cursor_column < 1 ? 1 : screen.cursor_column > SCREEN_COLUMNS ? SCREEN_COLUMNS : screen.cursor_column;
-    const int row = screen.cursor_row < 1 ? 1 : screen.cursor_row > SCREEN_ROWS ? SCREEN_ROWS : screen.cursor_row;
+    const int column = screen.cursor_column < 1                ? 1
+                       : screen.cursor_column > SCREEN_COLUMNS ? SCREEN_COLUMNS
+                                                               : screen.cursor_column;
+    const int row = screen.cursor_row < 1             ? 1
+                    : screen.cursor_row > SCREEN_ROWS ? SCREEN_ROWS
+                                                      : screen.cursor_row;
     move_to(out, column, row);
     // The PC's default shapes start low in the cell (0x0607, 0x0707, 0x0E0F, 0x0D0E).
     const int style = ((screen.cursor_shape >> 8) & 0x1F) >= 5 ? UNDERLINE_CURSOR : BLOCK_CURSOR;
@@ -153,6 +168,8 @@ void TerminalState::place_cursor(std::string& out, const Screen& screen) {
     cursor_style_ = style;
     if (cursor_visible_ != 1) out += "\x1b[?25h";
     cursor_visible_ = 1;
+    // Set as for a glyph, so that the foreground is ready even over a blank field.
+    set_pen(out, Cell{'X', screen.at(column, row).attribute});
 }
 
 void TerminalState::set_pen(std::string& out, Cell cell) {

@@ -40,7 +40,9 @@ public:
     // erase; the cursor stays. Only for terminals whose erases paint the background.
     void erase(std::string& out, Cell blank, int count);
 
-    // Shows the cursor at the screen's position with the look of its shape, or hides it.
+    // Shows the cursor at the screen's position with the look of its shape, or hides it. A
+    // shown cursor marks where the user types, so the colours of the cell under it are set
+    // as well: the next typed character then needs no colour change.
     void place_cursor(std::string& out, const Screen& screen);
 
 private:
@@ -51,15 +53,15 @@ private:
 
     ColorMode colors_;
     std::array<TerminalGlyph, 256> glyphs_{};
-    int column_ = 0;          // 0: not known
-    int row_ = 0;             // 0: not known
-    int foreground_ = -1;     // the colour as sent: 0..15, or 0..7 in ANSI_8; -1 not known
+    int column_ = 0;       // 0: not known
+    int row_ = 0;          // 0: not known
+    int foreground_ = -1;  // the colour as sent: 0..15, or 0..7 in ANSI_8; -1 not known
     int background_ = -1;
     int blink_ = -1;
     int bold_ = -1;
     int line_drawing_ = -1;
     int cursor_visible_ = -1;
-    int cursor_style_ = -1;   // the DECSCUSR parameter last sent
+    int cursor_style_ = -1;  // the DECSCUSR parameter last sent
 };
 
 // The part of a cell that can be seen: a blank (0x00, 0x20, 0xFF) becomes a space with its
