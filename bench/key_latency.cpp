@@ -4,14 +4,15 @@
 // its rows), and the parent plays the terminal emulator: it types a key, reads until the
 // frame's closing synchronized-output bracket, and notes the time. Prints the median and the
 // 99th percentile over KEY_COUNT keys.
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <pty.h>
 #include <string>
 #include <string_view>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "console/console.h"

@@ -1,9 +1,10 @@
 #include "platform/terminal_output.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "platform/monotonic_clock.h"
 

@@ -1,10 +1,11 @@
 #include "platform/terminal_platform.h"
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <poll.h>
-#include <unistd.h>
 
 #include "platform/monotonic_clock.h"
 #include "platform/terminal_output.h"
@@ -145,12 +146,20 @@ void TerminalPlatform::tone(int frequency_hz, int duration_ms) {
     tones_.play(frequency_hz, duration_ms);
 }
 
-bool TerminalPlatform::printer_open() { return printer_.open(); }
+bool TerminalPlatform::printer_open() {
+    return printer_.open();
+}
 
-std::uint8_t TerminalPlatform::printer_put(std::uint8_t byte) { return printer_.put(byte); }
+std::uint8_t TerminalPlatform::printer_put(std::uint8_t byte) {
+    return printer_.put(byte);
+}
 
-void TerminalPlatform::printer_close() { printer_.close(); }
+void TerminalPlatform::printer_close() {
+    printer_.close();
+}
 
-void TerminalPlatform::bell() { tones_.bell(); }
+void TerminalPlatform::bell() {
+    tones_.bell();
+}
 
 }  // namespace orbalix

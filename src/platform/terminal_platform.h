@@ -65,9 +65,9 @@ private:
     KeyDecoder decoder_;
     TonePlayer tones_;
     PrinterPort printer_;
-    Screen shown_{};       // the screen last presented, shown again after a resize
-    bool fits_ = true;     // whether the terminal is at least 80 x 25
-    std::string frame_;    // reserved once: rendering never allocates
+    Screen shown_{};     // the screen last presented, shown again after a resize
+    bool fits_ = true;   // whether the terminal is at least 80 x 25
+    std::string frame_;  // reserved once: rendering never allocates
 };
 
 }  // namespace orbalix

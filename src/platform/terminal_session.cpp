@@ -1,11 +1,12 @@
 #include "platform/terminal_session.h"
 
-#include <cerrno>
-#include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 
 namespace orbalix {
 namespace {
@@ -29,7 +30,7 @@ struct RestoreState {
     int wake_read = -1;
     int wake_write = -1;
     volatile std::sig_atomic_t active = 0;
-    struct sigaction previous_ending[ENDING_COUNT]{};
+    struct sigaction previous_ending[ENDING_COUNT] {};
     bool replaced_ending[ENDING_COUNT]{};
     struct sigaction previous_winch {};
     struct sigaction previous_pipe {};
@@ -145,7 +146,9 @@ void close_wake_pipe() {
 
 }  // namespace
 
-TerminalSession::~TerminalSession() { end(); }
+TerminalSession::~TerminalSession() {
+    end();
+}
 
 bool TerminalSession::begin(int input_fd, int output_fd, std::string_view enter_bytes,
                             std::string_view leave_bytes) {
@@ -198,7 +201,9 @@ void TerminalSession::end() {
     (void)sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
-int TerminalSession::resize_fd() const { return running_ ? restore_state.wake_read : -1; }
+int TerminalSession::resize_fd() const {
+    return running_ ? restore_state.wake_read : -1;
+}
 
 bool TerminalSession::take_resize() {
     if (!running_) return false;

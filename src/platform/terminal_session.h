@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace orbalix {
@@ -29,6 +30,7 @@ public:
     // True once after each window-size change (or batch of them); empties the wake-up pipe.
     [[nodiscard]] bool take_resize();
 
+    // The most leave bytes a session holds: they live in a fixed buffer the handlers can reach.
     static constexpr std::size_t LEAVE_BYTES_MAX = 256;
 
 private:

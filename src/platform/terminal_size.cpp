@@ -1,8 +1,9 @@
 #include "platform/terminal_size.h"
 
+#include <sys/ioctl.h>
+
 #include <cstdio>
 #include <string_view>
-#include <sys/ioctl.h>
 
 #include "console/screen.h"
 

@@ -32,6 +32,8 @@ void TonePlayer::play(int frequency_hz, int duration_ms) {
     sleep_ms(duration_ms);
 }
 
-void TonePlayer::bell() { (void)write_fully(fd_, "\a", BELL_WRITE_TIMEOUT_MS); }
+void TonePlayer::bell() {
+    (void)write_fully(fd_, "\a", BELL_WRITE_TIMEOUT_MS);
+}
 
 }  // namespace orbalix

@@ -1,12 +1,12 @@
 #include "platform/terminal_platform.h"
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <csignal>
 #include <ctime>
 #include <thread>
-#include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include "support/pty_pair.h"
 
@@ -37,8 +37,8 @@ TEST(TerminalPlatform, RefusesWhenInputOrOutputIsNotATerminal) {
     int pipe_fds[2];
     ASSERT_EQ(pipe(pipe_fds), 0);
     PtyPair pty;
-    for (const auto& [in, out] : {std::pair{pipe_fds[0], pty.follower()},
-                                  std::pair{pty.follower(), pipe_fds[1]}}) {
+    for (const auto& [in, out] :
+         {std::pair{pipe_fds[0], pty.follower()}, std::pair{pty.follower(), pipe_fds[1]}}) {
         testing::internal::CaptureStderr();
         EXPECT_EQ(TerminalPlatform::open(in, out), nullptr);
         const std::string said = testing::internal::GetCapturedStderr();
@@ -56,8 +56,7 @@ TEST(TerminalPlatform, HandsOverTypedKeysAndEndsWhenTheTerminalHangsUp) {
     pty.type("a\x1b[21~\x03\x1a\x13");  // Ctrl-C, Ctrl-Z and Ctrl-S are keys like any other
     EXPECT_EQ(platform->wait_key().character, 'a');
     EXPECT_EQ(platform->wait_key(), (KeyStroke{0, 0x44}));  // F10
-    for (const int control : {0x03, 0x1A, 0x13})
-        EXPECT_EQ(platform->wait_key().character, control);
+    for (const int control : {0x03, 0x1A, 0x13}) EXPECT_EQ(platform->wait_key().character, control);
 
     std::thread terminal_goes_away{[&pty] {
         std::this_thread::sleep_for(200ms);
@@ -87,7 +86,8 @@ TEST(TerminalPlatform, SmallTerminalShowsTheNoticeDropsKeysAndRepaintsWhenLargeE
     platform->present(screen_with("HELLO"));
     const std::string notice = pty.take_output();
     EXPECT_NE(notice.find("ORBALIX needs a terminal of at least 80 x 25; this one is"),
-              std::string::npos) << notice;
+              std::string::npos)
+        << notice;
     EXPECT_NE(notice.find("60 x 20."), std::string::npos) << notice;  // wrapped to 60 columns
     EXPECT_EQ(notice.find("HELLO"), std::string::npos) << "drawn while too small";
 

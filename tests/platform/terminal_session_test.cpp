@@ -1,13 +1,13 @@
 #include "platform/terminal_session.h"
 
-#include <algorithm>
-#include <csignal>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
+#include <algorithm>
+#include <csignal>
 
 #include "support/pty_pair.h"
 
@@ -86,7 +86,8 @@ TEST(TerminalSession, EndingSignalsPutTheTerminalBackThenEndTheProgram) {
 }
 
 TEST(TerminalSession, IgnoredHangUpStaysIgnored) {
-    struct sigaction ignore {}, previous {}, during {};
+    struct sigaction ignore {
+    }, previous{}, during{};
     ignore.sa_handler = SIG_IGN;
     ASSERT_EQ(sigaction(SIGHUP, &ignore, &previous), 0);
     PtyPair pty;

@@ -1,17 +1,20 @@
 #include "platform/terminal_size.h"
 
+#include <gtest/gtest.h>
+
 #include <regex>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace orbalix {
 namespace {
 
 TEST(ScreenFits, AtLeastEightyByTwentyFiveOrAnUnknownSize) {
-    struct Row { int columns, rows; bool fits; };
-    static constexpr Row ROWS[] = {{80, 25, true}, {79, 25, false}, {80, 24, false},
-                                   {200, 60, true}, {0, 0, true}, {0, 30, false}};
+    struct Row {
+        int columns, rows;
+        bool fits;
+    };
+    static constexpr Row ROWS[] = {{80, 25, true},  {79, 25, false}, {80, 24, false},
+                                   {200, 60, true}, {0, 0, true},    {0, 30, false}};
     for (const Row& r : ROWS)
         EXPECT_EQ(screen_fits({r.columns, r.rows}), r.fits) << r.columns << " x " << r.rows;
 }
@@ -31,7 +34,10 @@ std::vector<std::string> notice_lines(TerminalSize size) {
 }
 
 TEST(SizeNotice, WrapsAtBlanksKeepsSizesWholeAndStopsAtTheLastRow) {
-    struct Row { int columns, rows; std::vector<std::string> lines; };
+    struct Row {
+        int columns, rows;
+        std::vector<std::string> lines;
+    };
     const Row rows[] = {
         {79, 25, {"ORBALIX needs a terminal of at least 80 x 25; this one is 79 x 25."}},
         {40, 3, {"ORBALIX needs a terminal of at least", "80 x 25; this one is 40 x 3."}},

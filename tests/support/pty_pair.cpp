@@ -1,11 +1,12 @@
 #include "support/pty_pair.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <pty.h>
-#include <stdexcept>
 #include <sys/ioctl.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <stdexcept>
 
 namespace orbalix {
 
