@@ -15,9 +15,11 @@ namespace {
 
 // Food names shaped like a real table's: a kind, a cut or form, a way of cooking.
 FoodTable realistic_foods() {
-    static constexpr std::string_view KINDS[] = {"APPLES", "BEANS", "BEEF", "BREAD", "CHEESE", "CHICKEN",
-                                                 "FISH", "MILK", "PORK", "RICE", "SOUP"};
-    static constexpr std::string_view FORMS[] = {"RAW", "COOKED", "CANNED", "DRIED", "FROZEN", "FRESH"};
+    static constexpr std::string_view KINDS[] = {"APPLES", "BEANS",   "BEEF", "BREAD",
+                                                 "CHEESE", "CHICKEN", "FISH", "MILK",
+                                                 "PORK",   "RICE",    "SOUP"};
+    static constexpr std::string_view FORMS[] = {"RAW",   "COOKED", "CANNED",
+                                                 "DRIED", "FROZEN", "FRESH"};
     FoodTable foods{};
     for (int n = 1; n <= FOOD_COUNT; ++n) {
         char name[FOOD_NAME_SIZE + 1];
@@ -70,7 +72,9 @@ BENCHMARK(fifty_bytes_against_every_food);
 class TypingPlatform : public Platform {
 public:
     void present(const Screen&) override {}
-    KeyStroke wait_key() override { return KeyStroke{(next_ ^= 1) != 0 ? std::uint8_t{'Z'} : std::uint8_t{13}, 0}; }
+    KeyStroke wait_key() override {
+        return KeyStroke{(next_ ^= 1) != 0 ? std::uint8_t{'Z'} : std::uint8_t{13}, 0};
+    }
     void tone(int, int) override {}
     bool printer_open() override { return false; }
     std::uint8_t printer_put(std::uint8_t) override { return 0; }

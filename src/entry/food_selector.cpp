@@ -34,7 +34,8 @@ public:
             const KeyCode key = read_key(con_);
             switch (key) {
                 case KEY_ENTER:
-                    print_field(con_, FOOD_FIELD_COLUMN, FOOD_ROW, FOOD_FIELD_WIDTH, name_of(current_food_));
+                    print_field(con_, FOOD_FIELD_COLUMN, FOOD_ROW, FOOD_FIELD_WIDTH,
+                                name_of(current_food_));
                     return static_cast<std::int16_t>(current_food_);
                 case KEY_ESC:
                     typed_length_ = 0;
@@ -86,7 +87,9 @@ private:
         draw_food_list(session_, 1);
     }
 
-    std::string_view name_of(int food) const { return session_.foods[static_cast<std::size_t>(food)].name(); }
+    std::string_view name_of(int food) const {
+        return session_.foods[static_cast<std::size_t>(food)].name();
+    }
 
     // Writes one byte at (column, FOOD_ROW) as a typed key is written: control bytes act as
     // write_text makes them act, and a zero byte writes no cell.
@@ -154,6 +157,8 @@ private:
 
 }  // namespace
 
-std::int16_t select_food(Session& session) { return FoodSelector(session).run(); }
+std::int16_t select_food(Session& session) {
+    return FoodSelector(session).run();
+}
 
 }  // namespace orbalix

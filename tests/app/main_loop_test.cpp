@@ -1,9 +1,9 @@
 #include "app/main_loop.h"
 
+#include <gtest/gtest.h>
+
 #include <string_view>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "app/frame_screens.h"
 #include "support/food_fixtures.h"
@@ -18,7 +18,8 @@ constexpr KeyCode KEY_Y = 'y';
 struct Program {
     explicit Program(int entries = 0) {
         session.foods = make_food_table({"APPLE", "BREAD", "CHEESE"});
-        for (int i = 1; i <= entries; ++i) append_meal_entry(session.meal, 1, static_cast<std::int16_t>(i));
+        for (int i = 1; i <= entries; ++i)
+            append_meal_entry(session.meal, 1, static_cast<std::int16_t>(i));
         set_attribute(session.console, 0x0F);
         draw_main_screen(session.console);
     }
@@ -31,7 +32,9 @@ struct Program {
     }
     [[nodiscard]] std::vector<MealEntry> entries() const {
         std::vector<MealEntry> filled;
-        for (int slot = 1; slot <= MEAL_CAPACITY && session.meal.slots[static_cast<std::size_t>(slot)].food != 0; ++slot)
+        for (int slot = 1;
+             slot <= MEAL_CAPACITY && session.meal.slots[static_cast<std::size_t>(slot)].food != 0;
+             ++slot)
             filled.push_back(session.meal.slots[static_cast<std::size_t>(slot)]);
         return filled;
     }

@@ -1,9 +1,9 @@
 #include "app/meal_list.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace orbalix {
 namespace {
@@ -19,7 +19,8 @@ Meal meal_of(int count) {
 // The food numbers in slots 1..50.
 std::vector<int> foods_in(const Meal& meal) {
     std::vector<int> foods;
-    for (int slot = 1; slot <= MEAL_CAPACITY; ++slot) foods.push_back(meal.slots[static_cast<std::size_t>(slot)].food);
+    for (int slot = 1; slot <= MEAL_CAPACITY; ++slot)
+        foods.push_back(meal.slots[static_cast<std::size_t>(slot)].food);
     return foods;
 }
 
@@ -44,7 +45,8 @@ TEST(MealList, AppendsFillTheSlotsInOrder) {
             const MealEntry want = slot <= r.count ? MealEntry{static_cast<std::int16_t>(slot),
                                                                static_cast<std::int16_t>(slot * 10)}
                                                    : MealEntry{};
-            EXPECT_EQ(meal.slots[static_cast<std::size_t>(slot)], want) << r.appends << " appends, slot " << slot;
+            EXPECT_EQ(meal.slots[static_cast<std::size_t>(slot)], want)
+                << r.appends << " appends, slot " << slot;
         }
     }
 }
@@ -81,7 +83,7 @@ TEST(MealList, RemovalClosesTheGap) {
         {3, 2, foods_then_empty({1, 3}), 3},
         {1, 1, foods_then_empty({}), 1},
         {50, 10, full_without_10, 50},
-        {3, 4, foods_then_empty({1, 2, 3}), 4},   // no entry there: nothing changes
+        {3, 4, foods_then_empty({1, 2, 3}), 4},  // no entry there: nothing changes
         {3, 50, foods_then_empty({1, 2, 3}), 4},
         {0, 1, foods_then_empty({}), 1},
     };

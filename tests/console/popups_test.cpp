@@ -14,8 +14,9 @@ namespace {
 void fill_with_pattern(Console& con) {
     for (int row = 1; row <= SCREEN_ROWS; ++row)
         for (int column = 1; column <= SCREEN_COLUMNS; ++column)
-            con.screen.at(column, row) = Cell{static_cast<std::uint8_t>('!' + (column + 3 * row) % 90),
-                                              static_cast<std::uint8_t>(column * 7 + row * 13)};
+            con.screen.at(column, row) =
+                Cell{static_cast<std::uint8_t>('!' + (column + 3 * row) % 90),
+                     static_cast<std::uint8_t>(column * 7 + row * 13)};
 }
 
 testing::AssertionResult same_cells(const Screen& got, const Screen& want) {
@@ -34,18 +35,21 @@ TEST(ConfirmAction, DrawsTheBoxWithItsShadowOverTheMainScreen) {
     ASSERT_TRUE(confirm_action(con, "EXIT  "));
     ASSERT_EQ(platform.frames.size(), 2u);  // one at the cue, one while the answer is awaited
     const Screen& shown = platform.frames.back();
-    EXPECT_TRUE(rows_match(shown, 13, {
-        "         ║              ┌───────────────────────────┐                ║          ",
-        "         ║              │ EXIT   : Sure (Y/N) ?     │                ║          ",
-        "         ║              └───────────────────────────┘                ║          ",
-        "         ║                                                           ║          ",
-    }));
+    EXPECT_TRUE(rows_match(
+        shown, 13,
+        {
+            "         ║              ┌───────────────────────────┐                ║          ",
+            "         ║              │ EXIT   : Sure (Y/N) ?     │                ║          ",
+            "         ║              └───────────────────────────┘                ║          ",
+            "         ║                                                           ║          ",
+        }));
     EXPECT_EQ(attribute_runs(shown, 13), "7F*9 1F*15 4E*29 1F*17 0F 7F*9");
     EXPECT_EQ(attribute_runs(shown, 14), "7F*9 1F*15 4E*29 0F 1F*16 0F 7F*9");
     EXPECT_EQ(attribute_runs(shown, 15), "7F*9 1F*15 4E*29 0F 1F*16 0F 7F*9");
     EXPECT_EQ(attribute_runs(shown, 16), "7F*9 1F*17 0F*28 1F*16 0F 7F*9");
     EXPECT_TRUE(cursor_hidden(shown.cursor_shape));
-    EXPECT_EQ(platform.tone_frames, (std::vector<std::size_t>{1}));  // the cue sounds over the whole box
+    EXPECT_EQ(platform.tone_frames,
+              (std::vector<std::size_t>{1}));  // the cue sounds over the whole box
     EXPECT_EQ(platform.frames.front(), shown);
 }
 
@@ -56,7 +60,10 @@ TEST(ConfirmAction, AnswersRestoreTheRowsAndLeaveWhiteOnBlue) {
         bool yes;
     };
     static constexpr Row ROWS[] = {
-        {"PRINT ", 'Y', true}, {"CLEAR ", 'y', true}, {"EXIT  ", 'N', false}, {"DELETE", 'n', false},
+        {"PRINT ", 'Y', true},
+        {"CLEAR ", 'y', true},
+        {"EXIT  ", 'N', false},
+        {"DELETE", 'n', false},
     };
     for (const Row& r : ROWS) {
         ScriptedPlatform platform{r.answer};
@@ -76,14 +83,16 @@ TEST(ConfirmAction, AnswersRestoreTheRowsAndLeaveWhiteOnBlue) {
 
 TEST(ConfirmAction, OnlyTheFourAnswerKeysCloseTheBox) {
     // Extended keys whose low byte is an answer, Enter, Esc, F1, an arrow, other letters.
-    ScriptedPlatform platform{0x159, 0x179, 0x14E, 0x16E, KEY_ENTER, KEY_ESC, KEY_F1, KEY_DOWN, 'Z', 'j', 'n'};
+    ScriptedPlatform platform{0x159,  0x179,    0x14E, 0x16E, KEY_ENTER, KEY_ESC,
+                              KEY_F1, KEY_DOWN, 'Z',   'j',   'n'};
     Console con{platform};
     fill_with_pattern(con);
     EXPECT_FALSE(confirm_action(con, "CLEAR "));
     EXPECT_TRUE(platform.keys.empty());
     EXPECT_EQ(platform.tones.size(), 1u);  // the cue once, no sound for the ignored keys
     ASSERT_EQ(platform.frames.size(), 12u);
-    for (std::size_t i = 1; i < platform.frames.size(); ++i) EXPECT_EQ(platform.frames[i], platform.frames[0]) << i;
+    for (std::size_t i = 1; i < platform.frames.size(); ++i)
+        EXPECT_EQ(platform.frames[i], platform.frames[0]) << i;
 }
 
 TEST(ShowHelp, DrawsTheWindowOverRowsFiveToEighteen) {
@@ -94,26 +103,29 @@ TEST(ShowHelp, DrawsTheWindowOverRowsFiveToEighteen) {
     show_help(con);
     ASSERT_EQ(platform.frames.size(), 1u);
     const Screen& shown = platform.frames.front();
-    EXPECT_TRUE(rows_match(shown, 5, {
-        "         ╔═══════════════════════════════════════╗                              ",
-        "         ║                                       ║                              ",
-        "         ║   H E L P                             ║ ══════════════════╗          ",
-        "         ║                                       ║                   ║          ",
-        "         ║   Esc - Clear Input(s) & Re-Enter.    ║                   ║          ",
-        "         ║   ↑↓  - Scroll Through Foods.         ║                   ║          ",
-        "         ║   ◄─┘ - Select.                       ║                   ║          ",
-        "         ║   F3  - Displays Nutritional Analysis.║                   ║          ",
-        "         ║   F5  - Prints Nutritional Analysis.  ║                   ║          ",
-        "         ║   F8  - Clears All Entries.           ║                   ║          ",
-        "         ║   F10 - Exits Program.                ║                   ║          ",
-        "         ║                                       ║                   ║          ",
-        "         ╚═════════════ Esc To Exit ═════════════╝                   ║          ",
-        "         ║                                                           ║          ",
-    }));
+    EXPECT_TRUE(rows_match(
+        shown, 5,
+        {
+            "         ╔═══════════════════════════════════════╗                              ",
+            "         ║                                       ║                              ",
+            "         ║   H E L P                             ║ ══════════════════╗          ",
+            "         ║                                       ║                   ║          ",
+            "         ║   Esc - Clear Input(s) & Re-Enter.    ║                   ║          ",
+            "         ║   ↑↓  - Scroll Through Foods.         ║                   ║          ",
+            "         ║   ◄─┘ - Select.                       ║                   ║          ",
+            "         ║   F3  - Displays Nutritional Analysis.║                   ║          ",
+            "         ║   F5  - Prints Nutritional Analysis.  ║                   ║          ",
+            "         ║   F8  - Clears All Entries.           ║                   ║          ",
+            "         ║   F10 - Exits Program.                ║                   ║          ",
+            "         ║                                       ║                   ║          ",
+            "         ╚═════════════ Esc To Exit ═════════════╝                   ║          ",
+            "         ║                                                           ║          ",
+        }));
     EXPECT_EQ(attribute_runs(shown, 5), "7F*9 5F*41 7F*30");
     EXPECT_EQ(attribute_runs(shown, 6), "7F*9 5F*41 0F 7F*29");
     EXPECT_EQ(attribute_runs(shown, 7), "7F*9 5F*41 0F 1F*19 7F*10");
-    for (int row = 8; row <= 17; ++row) EXPECT_EQ(attribute_runs(shown, row), "7F*9 5F*41 0F 1F*19 0F 7F*9") << row;
+    for (int row = 8; row <= 17; ++row)
+        EXPECT_EQ(attribute_runs(shown, row), "7F*9 5F*41 0F 1F*19 0F 7F*9") << row;
     EXPECT_EQ(attribute_runs(shown, 18), "7F*9 1F*4 0F*38 1F*19 0F 7F*9");
     EXPECT_TRUE(rows_match(shown, 19, {MAIN_SCREEN.glyphs[18]}));
     EXPECT_EQ(shown.bytes_at(14, 10, 2), "\x18\x19");  // the arrows are single code page 437 cells

@@ -22,15 +22,17 @@ protected:
 
 TEST_F(FoodList, ShowsSevenFoodsWithTheFirstOnTheBar) {
     draw_food_list(session, 9);
-    EXPECT_TRUE(rows_match(session.console.screen, 11, {
-        "         ║       CHEESE                                              ║          ",
-        "         ║       CHEESE, Cheddar                                     ║          ",
-        "         ║       CURRY, CHICKEN, WITH RICE AND VEGETABLES, REHEA     ║          ",
-        "         ║       100% BRAN                                           ║          ",
-        "         ║       FILLER 013                                          ║          ",
-        "         ║       FILLER 014                                          ║          ",
-        "         ║       FILLER 015                                          ║          ",
-    }));
+    EXPECT_TRUE(rows_match(
+        session.console.screen, 11,
+        {
+            "         ║       CHEESE                                              ║          ",
+            "         ║       CHEESE, Cheddar                                     ║          ",
+            "         ║       CURRY, CHICKEN, WITH RICE AND VEGETABLES, REHEA     ║          ",
+            "         ║       100% BRAN                                           ║          ",
+            "         ║       FILLER 013                                          ║          ",
+            "         ║       FILLER 014                                          ║          ",
+            "         ║       FILLER 015                                          ║          ",
+        }));
     EXPECT_TRUE(list_shows(session.console.screen, session.foods, 9));
     EXPECT_EQ(session.console.current_attribute, 0x1F);
     EXPECT_TRUE(cursor_hidden(session.console.screen.cursor_shape));
@@ -49,7 +51,10 @@ TEST_F(FoodList, RowsPastTheLastFoodAreBlank) {
 
 TEST_F(FoodList, NamesAreShownAsStoredUpToTheirZeroByte) {
     // Control bytes show as their glyphs; what follows the zero byte in the field is never shown.
-    session.foods[1].set_name(std::string_view("A\x07" "B\rC\0HIDDEN", 11));
+    session.foods[1].set_name(
+        std::string_view("A\x07"
+                         "B\rC\0HIDDEN",
+                         11));
     draw_food_list(session, 1);
     EXPECT_EQ(session.console.screen.text_at(18, 11, 8), "A•B♪C   ");
 }

@@ -1,9 +1,9 @@
 #include "entry/food_selector.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "app/frame_screens.h"
 #include "entry/selector_screen.h"
@@ -13,9 +13,11 @@
 namespace orbalix {
 namespace {
 
-constexpr std::uint16_t USER_CURSOR = 0x0B0C;  // a shape the selector can only have from saved_cursor_shape
+constexpr std::uint16_t USER_CURSOR =
+    0x0B0C;  // a shape the selector can only have from saved_cursor_shape
 constexpr KeyCode KEY_HOME = 0x147, KEY_END = 0x14F, KEY_F2 = 0x13C, KEY_F4 = 0x13E, KEY_F6 = 0x140,
-                  KEY_F7 = 0x141, KEY_F9 = 0x143, KEY_ALT_D = 0x120, KEY_ALT_Z = 300, KEY_ALT_X = 301;
+                  KEY_F7 = 0x141, KEY_F9 = 0x143, KEY_ALT_D = 0x120, KEY_ALT_Z = 300,
+                  KEY_ALT_X = 301;
 
 // The main screen with the dialogue's foods, ready for select_food.
 struct Dialogue {
@@ -39,15 +41,20 @@ struct Dialogue {
     }
 
     // Checks the Food line, the list window and the visible cursor of a waiting frame.
-    testing::AssertionResult shows(const Screen& screen, std::string_view field, int top_food, int cursor_column) {
+    testing::AssertionResult shows(const Screen& screen, std::string_view field, int top_food,
+                                   int cursor_column) {
         if (screen.text_at(1, 8, SCREEN_COLUMNS) != food_line(field))
-            return testing::AssertionFailure() << "row 8 is \"" << screen.text_at(1, 8, SCREEN_COLUMNS) << "\"";
+            return testing::AssertionFailure()
+                   << "row 8 is \"" << screen.text_at(1, 8, SCREEN_COLUMNS) << "\"";
         if (attribute_runs(screen, 8) != "7F*9 1F*61 0F 7F*9")
             return testing::AssertionFailure() << "row 8 attributes " << attribute_runs(screen, 8);
-        if (testing::AssertionResult list = list_shows(screen, session.foods, top_food); !list) return list;
-        if (screen.cursor_column != cursor_column || screen.cursor_row != 8 || screen.cursor_shape != USER_CURSOR)
-            return testing::AssertionFailure() << "cursor at " << screen.cursor_column << "," << screen.cursor_row
-                                               << " shape " << screen.cursor_shape;
+        if (testing::AssertionResult list = list_shows(screen, session.foods, top_food); !list)
+            return list;
+        if (screen.cursor_column != cursor_column || screen.cursor_row != 8 ||
+            screen.cursor_shape != USER_CURSOR)
+            return testing::AssertionFailure()
+                   << "cursor at " << screen.cursor_column << "," << screen.cursor_row << " shape "
+                   << screen.cursor_shape;
         return testing::AssertionSuccess();
     }
 
@@ -72,7 +79,8 @@ TEST(FoodSelector, StartsEmptyAndEnterAtOnceTakesFoodOne) {
     const Screen& waiting = platform.frames.front();
     EXPECT_TRUE(d.shows(waiting, "", 1, 18));
     EXPECT_EQ(waiting.text_at(1, 9, SCREEN_COLUMNS), entry_box_row(12, "Weight:       grams"));
-    EXPECT_TRUE(rows_match(waiting, 1, {MAIN_SCREEN.glyphs[0], MAIN_SCREEN.glyphs[1], MAIN_SCREEN.glyphs[2]}));
+    EXPECT_TRUE(rows_match(waiting, 1,
+                           {MAIN_SCREEN.glyphs[0], MAIN_SCREEN.glyphs[1], MAIN_SCREEN.glyphs[2]}));
     EXPECT_EQ(session.console.screen.text_at(1, 8, SCREEN_COLUMNS), food_line("APPLE"));
     EXPECT_TRUE(platform.tones.empty());
 }
@@ -90,7 +98,8 @@ void expect_rows(std::initializer_list<Row> rows) {
     for (const Row& r : rows) {
         Dialogue d;
         const Screen& waiting = d.waiting_after(r.keys);
-        EXPECT_TRUE(d.shows(waiting, r.field, r.top_food, r.cursor_column)) << r.field << " (" << r.keys.size() << " keys)";
+        EXPECT_TRUE(d.shows(waiting, r.field, r.top_food, r.cursor_column))
+            << r.field << " (" << r.keys.size() << " keys)";
         EXPECT_EQ(d.platform.tones, std::vector<Tone>(r.tones, Tone{250, 20})) << r.field;
     }
 }
@@ -107,13 +116,15 @@ TEST(FoodSelectorTyping, MovesToTheFirstFoodThatContinuesTheText) {
         {typed("cheese, c"), "CHEESE, C", 10, 27, 0},   // stored lower case: reachable up to there
         {typed("cheese, ch"), "CHEESE, C", 10, 27, 1},  // typed keys are upper-cased, so no further
         {typed("100%"), "100%", 12, 22, 0},
-        {typed("apple", {KEY_ALT_D}), "APPLE ", 2, 24, 0},   // Alt+D is scan code 0x20, a blank
-        {typed("bread", {KEY_ALT_Z}), "BREAD,", 4, 24, 0},   // Alt+Z is scan code 0x2C, a comma
-        {typed("apple", {KEY_ALT_X}), "APPLE", 1, 23, 0},    // above 300: ignored
-        {typed("apple", {0x100}), "APPLE", 1, 24, 0},        // a zero byte continues APPLE itself
-        {typed("apple", {0x100, ' '}), "APPLE", 1, 24, 1},   // and nothing continues that
-        {typed("b", {KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, 'r', 'e'}), "BR", 8, 20, 1},  // forward only
-        {typed("", {KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, 'a'}), "A", 1, 19, 0},  // from food 1
+        {typed("apple", {KEY_ALT_D}), "APPLE ", 2, 24, 0},  // Alt+D is scan code 0x20, a blank
+        {typed("bread", {KEY_ALT_Z}), "BREAD,", 4, 24, 0},  // Alt+Z is scan code 0x2C, a comma
+        {typed("apple", {KEY_ALT_X}), "APPLE", 1, 23, 0},   // above 300: ignored
+        {typed("apple", {0x100}), "APPLE", 1, 24, 0},       // a zero byte continues APPLE itself
+        {typed("apple", {0x100, ' '}), "APPLE", 1, 24, 1},  // and nothing continues that
+        {typed("b", {KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, 'r', 'e'}), "BR", 8, 20,
+         1},  // forward only
+        {typed("", {KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, 'a'}), "A", 1, 19,
+         0},  // from food 1
     });
 }
 
@@ -126,7 +137,7 @@ TEST(FoodSelectorTyping, ArrowsCopyTheNewFoodsLeadingBytes) {
         // "BR" is shorter than three: its zero byte writes no cell, so the E stays in view.
         {typed("bre", {KEY_DOWN, KEY_DOWN}), "BRE", 6, 21, 0},
         {typed("bre", {KEY_DOWN, KEY_DOWN, KEY_DOWN}), "BRO", 7, 21, 0},
-        {typed("", {KEY_UP}), "", 1, 18, 0},                           // Up on food 1: nothing
+        {typed("", {KEY_UP}), "", 1, 18, 0},  // Up on food 1: nothing
         {typed("", {KEY_DOWN, KEY_DOWN}), "", 3, 18, 0},
     });
 }
@@ -136,7 +147,8 @@ TEST(FoodSelectorTyping, BackspaceAndEscSearchAgainFromFoodOne) {
         {typed("a", {KEY_BACKSPACE}), "", 1, 18, 0},
         {typed("apr", {KEY_BACKSPACE}), "AP", 1, 20, 0},
         {typed("", {KEY_DOWN, KEY_DOWN, KEY_BACKSPACE}), "", 1, 18, 0},
-        {typed("bre", {KEY_DOWN, KEY_DOWN, KEY_BACKSPACE}), "BR", 4, 20, 0},  // an earlier food than BR
+        {typed("bre", {KEY_DOWN, KEY_DOWN, KEY_BACKSPACE}), "BR", 4, 20,
+         0},  // an earlier food than BR
         {typed("brea", {KEY_DOWN, KEY_BACKSPACE}), "BRE", 4, 21, 0},
         {typed("bro", {KEY_DOWN, KEY_ESC}), "", 1, 18, 0},
         {typed("bro", {KEY_ESC, 'a', 'p', 'r'}), "APR", 3, 21, 0},
@@ -172,10 +184,11 @@ TEST(FoodSelector, TypedControlBytesActAsWrittenTextDoes) {
 TEST(FoodSelector, AFiftyByteNameCanBeTypedOutButNoFurther) {
     Dialogue d;
     d.platform.type(LONGEST_NAME);
-    d.script({'X', KEY_ALT_D, 0x100, KEY_ENTER});  // a whole field matched: each further key is refused
+    d.script(
+        {'X', KEY_ALT_D, 0x100, KEY_ENTER});  // a whole field matched: each further key is refused
     EXPECT_EQ(select_food(d.session), 11);
     const std::vector<Screen>& frames = d.platform.frames;
-    ASSERT_EQ(frames.size(), 57u);  // 54 key waits and 3 cues
+    ASSERT_EQ(frames.size(), 57u);                           // 54 key waits and 3 cues
     EXPECT_TRUE(d.shows(frames[50], LONGEST_NAME, 11, 68));  // characters 48..50 in columns 65..67
     for (std::size_t i = 51; i < frames.size(); ++i) EXPECT_EQ(frames[i], frames[50]) << i;
     EXPECT_EQ(d.platform.tones, std::vector<Tone>(3, Tone{250, 20}));
@@ -185,8 +198,8 @@ TEST(FoodSelector, AFiftyByteNameCanBeTypedOutButNoFurther) {
 TEST(FoodSelector, KeysAboveThreeHundredOutsideTheTableDoNothing) {
     Dialogue d;
     d.platform.type("apr");
-    d.script({KEY_PGUP, KEY_PGDN, KEY_DEL, KEY_HOME, KEY_END, KEY_F2, KEY_F4, KEY_F6, KEY_F7, KEY_F9, KEY_ALT_X, 0x1FF,
-              KEY_ENTER});
+    d.script({KEY_PGUP, KEY_PGDN, KEY_DEL, KEY_HOME, KEY_END, KEY_F2, KEY_F4, KEY_F6, KEY_F7,
+              KEY_F9, KEY_ALT_X, 0x1FF, KEY_ENTER});
     EXPECT_EQ(select_food(d.session), 3);
     const std::vector<Screen>& frames = d.platform.frames;
     ASSERT_EQ(frames.size(), 16u);  // one per key wait

@@ -1,8 +1,8 @@
 #include "entry/weight_entry.h"
 
-#include <vector>
-
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "support/scripted_platform.h"
 
@@ -38,12 +38,21 @@ TEST(EnterWeight, ReturnsTheTypedGrams) {
         {{'0', KEY_ENTER}, 0, "Weight: 0     grams", 0},
         {{'0', '0', '1', '5', '0'}, 150, "Weight: 00150 grams", 0},  // the fifth digit ends it
         {{'1', '5', '9', KEY_BACKSPACE, '0', KEY_ENTER}, 150, "Weight: 150   grams", 0},
-        {{KEY_ENTER, KEY_BACKSPACE, '7', KEY_ENTER}, 7, "Weight: 7     grams", 0},  // ignored silently
+        {{KEY_ENTER, KEY_BACKSPACE, '7', KEY_ENTER},
+         7,
+         "Weight: 7     grams",
+         0},  // ignored silently
         {{'3', '2', '7', '6', '7'}, 32767, "Weight: 32767 grams", 0},
-        {{'2', 'a', '.', '-', KEY_F1, KEY_DOWN, 0x100 + '5', '5', KEY_ENTER}, 25, "Weight: 25    grams", 6},
+        {{'2', 'a', '.', '-', KEY_F1, KEY_DOWN, 0x100 + '5', '5', KEY_ENTER},
+         25,
+         "Weight: 25    grams",
+         6},
         // Digits that would pass 32767, the largest weight an entry holds, are refused.
         {{'3', '2', '7', '6', '8', KEY_ENTER}, 3276, "Weight: 3276  grams", 1},
-        {{'9', '9', '9', '9', '9', KEY_BACKSPACE, '1', '2', KEY_ENTER}, 9991, "Weight: 9991  grams", 2},
+        {{'9', '9', '9', '9', '9', KEY_BACKSPACE, '1', '2', KEY_ENTER},
+         9991,
+         "Weight: 9991  grams",
+         2},
         {{'4', '0', '0', '0', '0', '1', KEY_ENTER}, 4000, "Weight: 4000  grams", 2},
         {{'2', '5', '0', KEY_ESC}, -1, "Weight: 250   grams", 0},  // the digits stay
         {{KEY_ESC}, -1, "Weight:       grams", 0},
@@ -55,7 +64,8 @@ TEST(EnterWeight, ReturnsTheTypedGrams) {
         EXPECT_EQ(w.line(), r.line);
         EXPECT_EQ(w.platform.tones, std::vector<Tone>(r.rejected, Tone{250, 20})) << r.line;
         for (int column = 12; column <= 32; ++column)
-            EXPECT_EQ(w.session.console.screen.at(column, 9).attribute, 0x1F) << r.line << " column " << column;
+            EXPECT_EQ(w.session.console.screen.at(column, 9).attribute, 0x1F)
+                << r.line << " column " << column;
     }
 }
 
