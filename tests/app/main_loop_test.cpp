@@ -76,11 +76,19 @@ TEST(MainLoop, ClearEmptiesTheMealAndTheNextFoodGoesIntoSlotOne) {
 }
 
 TEST(MainLoop, AfterTheAnalysisTheSelectorStartsAfresh) {
-    Program p(2);
-    p.platform.type("c");
-    p.platform.add_keys({KEY_F3});
-    p.run("\r7\r");  // Enter takes food 1: the C typed before F3 is gone
-    EXPECT_EQ(p.entries(), (std::vector<MealEntry>{{1, 1}, {1, 2}, {1, 7}}));
+    {
+        Program p;  // an empty meal: the analysis shows nothing and returns at once
+        p.platform.add_keys({'c', KEY_F3});
+        p.run("\r7\r");  // Enter takes food 1: the C typed before F3 is gone
+        EXPECT_EQ(p.entries(), (std::vector<MealEntry>{{1, 7}}));
+    }
+    {
+        Program p(2);  // the viewer removes entry 1; the next entry follows the one left
+        p.platform.add_keys({'c', KEY_F3, KEY_DEL, KEY_Y, KEY_ESC, ' '});
+        p.run("b\r7\r");
+        EXPECT_EQ(p.entries(), (std::vector<MealEntry>{{1, 2}, {2, 7}}));
+        EXPECT_EQ(p.session.meal.next_slot, 3);
+    }
 }
 
 TEST(MainLoop, AFullMealKeepsItsFiftiethEntry) {
