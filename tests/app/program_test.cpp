@@ -67,7 +67,7 @@ TEST(Program, LoadsTheTableShowsTheMainScreenAndRestoresTheCursor) {
     for (const Row r : {Row{0x0607}, Row{0x2000}, Row{0x000F}}) {
         TempFolder folder;
         write_file("nutr.dat", food_file_bytes(make_food_table({"APPLE"})));
-        ScriptedPlatform platform{0x144};
+        ScriptedPlatform platform{0x144, 'y'};  // F10, confirmed
         Session session{platform};
         session.console.screen.cursor_shape = r.shape_at_start;
         run_program(session);
@@ -75,7 +75,7 @@ TEST(Program, LoadsTheTableShowsTheMainScreenAndRestoresTheCursor) {
         EXPECT_TRUE(blank_after_shutdown(platform.frames.back()));
         EXPECT_EQ(platform.frames.back().cursor_shape, r.shape_at_start);
         EXPECT_EQ(session.foods[1].name(), "APPLE");
-        EXPECT_TRUE(platform.tones.empty());
+        EXPECT_EQ(platform.tones, (std::vector<Tone>{{800, 150}}));  // only the confirmation cue
     }
 }
 
@@ -85,7 +85,11 @@ TEST(Program, InputThatEndsGoesThroughShutdown) {
     ScriptedPlatform platform;
     Session session{platform};
     run_program(session);
-    EXPECT_TRUE(screen_matches(platform.frames.front(), MAIN_SCREEN));
+    // The first frame is the main screen with the food selector waiting in its entry box.
+    const Screen& first = platform.frames.front();
+    EXPECT_TRUE(rows_match(first, 1, {MAIN_SCREEN.glyphs[0], MAIN_SCREEN.glyphs[1], MAIN_SCREEN.glyphs[2]}));
+    EXPECT_TRUE(rows_match(first, 24, {MAIN_SCREEN.glyphs[23]}));
+    EXPECT_EQ(first.text_at(12, 8, 5), "Food:");
     EXPECT_TRUE(blank_after_shutdown(platform.frames.back()));
 }
 
