@@ -22,16 +22,17 @@ class TitleAndFailureScreen(OrbalixTestCase):
         self.assert_terminal_given_back()
 
 
+# The rows of the frame that the food selector leaves alone.
 MAIN_FRAME_ROWS = {
     2: "                        ┌────────────────────────────┐",
     3: "                        │          ORBALIX           │",
+    4: "                        └────────────────────────────┘",
     7: "         ╔═══════════════════════════════════════════════════════════╗",
-    8: "         ║                                                           ║",
     19: "         ╚═══════════════════════════════════════════════════════════╝",
     24: "    F1 - Help      F3 - Display     F5 - Print     F8 - Clear     F10 - Exit",
 }
 # (column, row): attribute, the cells that tell the frame's colours apart.
-MAIN_KEY_CELLS = {(1, 1): 0x7F, (25, 2): 0x4E, (36, 3): 0x4E, (10, 7): 0x1F, (40, 12): 0x1F,
+MAIN_KEY_CELLS = {(1, 1): 0x7F, (25, 2): 0x4E, (36, 3): 0x4E, (10, 7): 0x1F, (70, 12): 0x1F,
                   (71, 8): 0x0F, (71, 20): 0x0F, (14, 20): 0x0F, (13, 20): 0x7F,
                   (6, 24): 0x4E, (16, 24): 0x7F, (75, 24): 0x4E, (80, 25): 0x7F}
 
@@ -39,18 +40,24 @@ MAIN_KEY_CELLS = {(1, 1): 0x7F, (25, 2): 0x4E, (36, 3): 0x4E, (10, 7): 0x1F, (40
 def check_main_frame(test, shown):
     """The main screen's frame: its rows of glyphs and the colours of its key cells."""
     for row, text in MAIN_FRAME_ROWS.items():
-        test.assertEqual(shown.row(row).rstrip(), text, f"row {row}")
+        test.assertEqual(shown.row(row)[:80].rstrip(), text, f"row {row}")
+    for row in range(8, 19):  # the entry box's sides; the selector fills what is between
+        test.assertEqual(shown.text_at(10, row, 1) + shown.text_at(70, row, 1), "║║", f"row {row}")
     assert_cells_look(test, shown, MAIN_KEY_CELLS)
 
 
 class MainScreen(OrbalixTestCase):
-    def test_frame_in_each_colour_mode(self):
-        for env in ("", "COLORTERM=truecolor"):
-            with self.subTest(env=env):
-                self.start_orbalix(env=env)
-                check_main_frame(self, self.wait_for_main_screen())
-                self.leave_with_f10()
-                self.assert_terminal_given_back()
+    def check_frame_and_leave(self, env):
+        self.start_orbalix(env=env)
+        check_main_frame(self, self.wait_for_main_screen())
+        self.leave_with_f10()
+        self.assert_terminal_given_back()
+
+    def test_frame_in_256_colours(self):
+        self.check_frame_and_leave("")  # tmux-256color
+
+    def test_frame_in_exact_colours(self):
+        self.check_frame_and_leave("COLORTERM=truecolor")
 
     def test_larger_terminal_shows_the_screen_at_the_top_left(self):
         self.term.resize(100, 30)
@@ -76,7 +83,10 @@ class SmallTerminal(OrbalixTestCase):
         self.term.send_keys("F10")  # typed while nothing can be seen: dropped
         self.term.resize(80, 25)
         check_main_frame(self, self.wait_for_main_screen())
-        self.assertTrue(self.term.alternate_screen(), "F10 typed while too small was taken")
+        # Had F10 been taken, the exit question would hold the keyboard and B would not show.
+        self.term.type_text("B")
+        shown = self.term.wait_for_text("Food: B")
+        self.assertFalse(shown.contains("Sure (Y/N) ?"), "F10 typed while too small was taken")
         self.leave_with_f10()
         self.assert_terminal_given_back()
 

@@ -97,14 +97,18 @@ TEST(TerminalPlatform, SmallTerminalShowsTheNoticeDropsKeysAndRepaintsWhenLargeE
         wait_until_read(pty);
         pty.set_size(100, 30);
         std::raise(SIGWINCH);
-        while (repaint.find("HELLO") == std::string::npos) {
+        const auto give_up = std::chrono::steady_clock::now() + 5s;
+        while (repaint.find("HELLO") == std::string::npos &&
+               std::chrono::steady_clock::now() < give_up) {
             repaint += pty.take_output();
             std::this_thread::sleep_for(1ms);
         }
         pty.type("y");
     }};
-    EXPECT_EQ(platform->wait_key().character, 'y');  // the x typed over the notice is gone
+    const KeyStroke first = platform->wait_key();
     user.join();
+    EXPECT_EQ(first.character, 'y');  // the x typed over the notice is gone
+    EXPECT_NE(repaint.find("HELLO"), std::string::npos) << "no repaint when large enough";
     EXPECT_NE(repaint.find("\x1b[2J"), std::string::npos) << "the larger terminal is not cleared";
 }
 
