@@ -11,9 +11,16 @@
 namespace orbalix {
 namespace {
 
-// The UTF-8 name padded with blanks to width characters.
-std::string padded(const std::string& utf8, std::size_t characters, std::size_t width) {
-    return utf8 + std::string(characters < width ? width - characters : 0, ' ');
+// The characters of a UTF-8 text: its bytes less the continuation bytes.
+std::size_t characters(std::string_view utf8) {
+    std::size_t n = 0;
+    for (const char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+std::string blanks_to(std::string_view utf8, std::size_t width) {
+    const std::size_t n = characters(utf8);
+    return std::string(n < width ? width - n : 0, ' ');
 }
 
 std::string csv_dump(std::string_view bytes, int count) {
@@ -34,20 +41,21 @@ std::string csv_dump(std::string_view bytes, int count) {
 
 std::string readable_dump(std::string_view bytes, int count) {
     constexpr std::size_t NAME_WIDTH = FOOD_NAME_SIZE;
-    std::string out = padded("  No  Name", 10, NAME_WIDTH + 5);
+    constexpr std::size_t VALUE_WIDTH = 14;
+    std::string out = "  No  Name";
+    out += blanks_to(out, NAME_WIDTH + 6);
     for (const ValueColumn& column : VALUE_COLUMNS) {
-        const std::string head = formatted("%.*s %.*s", static_cast<int>(column.key.size()),
-                                           column.key.data(),
-                                           static_cast<int>(unit_name(column.base_unit).size()),
-                                           unit_name(column.base_unit).data());
-        out += formatted(" %14s", head.c_str());
+        std::string head(column.key);
+        (head += ' ') += unit_name(column.base_unit);
+        (out += blanks_to(head, VALUE_WIDTH + 1)) += head;
     }
     out += '\n';
     FoodRecord record;
     for (int n = 1; n <= count; ++n) {
         std::memcpy(record.bytes.data(), bytes.data() + (n - 1) * FOOD_RECORD_SIZE, FOOD_RECORD_SIZE);
         out += formatted("%4d  ", n);
-        out += padded(food_name_to_utf8(record.name()), record.name().size(), NAME_WIDTH);
+        const std::string name = food_name_to_utf8(record.name());
+        (out += name) += blanks_to(name, NAME_WIDTH);
         for (int k = 1; k <= NUTRIENT_COUNT; ++k)
             out += formatted(" %14.4g", static_cast<double>(record.value(k)));
         out += '\n';

@@ -141,7 +141,7 @@ int run_build(const std::vector<std::string_view>& args) {
     for (const std::string& n : built.notes) say(stdout, source + ": ", n);
     const std::string error = write_file_atomically(output, built.table);
     if (!error.empty()) return failed(error);
-    say(stdout, "wrote " + output + ": 501 foods");
+    say(stdout, "wrote " + output + ": " + std::to_string(FOOD_COUNT) + " foods");
     return STATUS_OK;
 }
 
@@ -154,7 +154,7 @@ int run_check(const std::vector<std::string_view>& args) {
     const std::vector<std::string> faults = check_food_table(table.bytes);
     for (const std::string& fault : faults) say(stdout, path + ": ", fault);
     if (faults.empty()) {
-        say(stdout, path + ": sound, 501 foods");
+        say(stdout, path + ": sound, " + std::to_string(FOOD_COUNT) + " foods");
         return STATUS_OK;
     }
     say(stdout, path + ": not sound, ", std::to_string(faults.size()),
@@ -177,7 +177,8 @@ int run_dump(const std::vector<std::string_view>& args) {
     std::string_view bytes = table.bytes;
     if (bytes.size() != static_cast<std::size_t>(FOOD_FILE_SIZE)) {
         say(stderr, "nutrdat: warning: " + path + ": " + std::to_string(bytes.size()) +
-                        " bytes, not 51102; the whole records among the first 501 follow");
+                        " bytes, not " + std::to_string(FOOD_FILE_SIZE) +
+                        "; the whole records among the first 501 follow");
         bytes = bytes.substr(0, static_cast<std::size_t>(FOOD_FILE_SIZE));
     }
     put(stdout, dump_food_table(bytes, as_csv));
