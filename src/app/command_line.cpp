@@ -23,7 +23,7 @@ constexpr std::string_view HELP =
     "See orbalix(1) and nutrdat(1).\n";
 
 void put(std::FILE* stream, std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stream);
+    if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stream);
 }
 
 }  // namespace

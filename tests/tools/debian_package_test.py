@@ -30,7 +30,7 @@ class DebianPackage(unittest.TestCase):
             paths = [line.split()[-1] for line in listing.splitlines()]
             for path in EXPECTED:
                 self.assertIn(path, paths)
-            self.assertIn("Depends: libc6", output("dpkg", "-I", deb))
+            self.assertRegex(output("dpkg", "-I", deb), r"\n Depends: .*\blibc6\b")
 
             root = os.path.join(tmp, "root")
             output("dpkg", "-x", deb, root)

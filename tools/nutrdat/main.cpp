@@ -68,7 +68,7 @@ constexpr std::string_view DUMP_HELP =
     "  --help          show this text\n";
 
 void put(std::FILE* stream, std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stream);
+    if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stream);
 }
 
 void say(std::FILE* stream, const std::string& a, std::string_view b = {}, std::string_view c = {}) {
