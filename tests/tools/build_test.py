@@ -52,7 +52,7 @@ class Build(unittest.TestCase):
             tmp.file("map.txt", MAPPING)
             status, out, err = self.build(tmp, "\n".join(rows) + "\n", "--map", os.path.join(tmp.path, "map.txt"))
             self.assertEqual(status, 0, err)
-            self.assertIn('source.csv: column "chol": 1 missing values taken as 0\n', out)
+            self.assertIn('source.csv: column "chol": 1 missing value taken as 0\n', out)
             name, v = table_values(tmp.read("out.dat"), 1)
             self.assertEqual(name, b"LENTIL, RED")
             self.assertEqual(v, [24.5, 1.5, 57.5, 10.0, 181.0, 7.599999904632568, 4.0, 23.0,

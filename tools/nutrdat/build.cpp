@@ -126,8 +126,8 @@ bool read_foods(const CsvTable& table, const Mapping& mapping, std::vector<Food>
         return false;
     }
     for (const auto& [column, count] : reader.missing())
-        result.notes.push_back(formatted("column \"%s\": %d missing values taken as 0",
-                                         column.c_str(), count));
+        result.notes.push_back(formatted("column \"%s\": %d missing %s taken as 0",
+                                         column.c_str(), count, count == 1 ? "value" : "values"));
     return true;
 }
 

@@ -108,7 +108,7 @@ int run_build(const std::vector<std::string_view>& args) {
         else if (a == "--map") map_path = args[++i];
         else if (a == "--select") list_path = args[++i];
         else if (a == "--first") first = true;
-        else if (a.starts_with("-") && a != "-") return usage_error("unknown option " + std::string(a), "build");
+        else if (a.starts_with("-")) return usage_error("unknown option " + std::string(a), "build");
         else if (source.empty()) source = a;
         else return usage_error("more than one source: " + std::string(a), "build");
     }
