@@ -37,7 +37,7 @@ case "$mode" in
         ;;
     test)
         jobs=$(nproc)
-        build build
+        build build -DORBALIX_TESTS=ON
         ctest --test-dir build --output-on-failure -j "$jobs"
         build build-sanitize -DCMAKE_BUILD_TYPE=Debug -DORBALIX_SANITIZE=ON
         ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \

@@ -7,7 +7,7 @@
 namespace orbalix {
 
 // The maker's notice of the title box and the printed page heading (at most 32 characters).
-inline constexpr std::string_view MAKER_NOTICE = "Free Software, GPL-3.0 or later";
+inline constexpr std::string_view MAKER_NOTICE = "(C) 2026 ORBALIX Developers";
 
 // Draws the title screen; leaves current_attribute at 0x0F and the cursor hidden.
 void draw_title_screen(Console& con);

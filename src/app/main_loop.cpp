@@ -1,10 +1,27 @@
 #include "app/main_loop.h"
 
+#include "entry/food_selector.h"
+#include "entry/weight_entry.h"
+
 namespace orbalix {
 
-// Stand-in until the food selector exists: waits for F10 and returns.
 void run_main_loop(Session& session) {
-    while (read_key(session.console) != KEY_F10) {
+    for (;;) {
+        const std::int16_t chosen = select_food(session);
+        if (chosen == CMD_EXIT) return;
+        if (chosen == CMD_CLEAR) {
+            clear_meal(session.meal);
+            session.meal.next_slot = 1;
+            continue;
+        }
+        if (chosen == CMD_DISPLAYED) continue;
+        if (entry_count(session.meal.slots) == MEAL_CAPACITY) {
+            // A full meal takes no more entries: an append would overwrite the 50th.
+            beep(session.console, ERROR_CUE);
+            continue;
+        }
+        const std::int16_t grams = enter_weight(session);
+        if (grams != WEIGHT_ABANDONED) append_meal_entry(session.meal, chosen, grams);
     }
 }
 

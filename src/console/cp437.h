@@ -66,8 +66,8 @@ inline constexpr std::array<char32_t, 256> GLYPHS = {
 
 namespace orbalix {
 
-// The code page 437 byte of code point u, at compile time; 0 when there is none.
-consteval std::uint8_t cp437_byte_of(char32_t u) {
+// The code page 437 byte of code point u; 0 when there is none.
+constexpr std::uint8_t cp437_byte_of(char32_t u) {
     if (u >= 0x20 && u < 0x7F) return static_cast<std::uint8_t>(u);
     for (std::size_t b = 1; b < 255; ++b)
         if (GLYPHS[b] == u) return static_cast<std::uint8_t>(b);
@@ -78,7 +78,7 @@ consteval std::uint8_t cp437_byte_of(char32_t u) {
 template <std::size_t N>
 struct Utf8Literal {
     char text[N]{};
-    consteval Utf8Literal(const char (&s)[N]) {
+    constexpr Utf8Literal(const char (&s)[N]) {
         for (std::size_t i = 0; i < N; ++i) text[i] = s[i];
     }
 };
@@ -90,7 +90,7 @@ struct Cp437Text {
         char data[sizeof(S.text)]{};
         std::size_t size = 0;
     };
-    static consteval Bytes convert() {
+    static constexpr Bytes convert() {
         Bytes out;
         for (std::size_t i = 0; i + 1 < sizeof(S.text);) {
             const auto lead = static_cast<unsigned char>(S.text[i]);

@@ -2,7 +2,9 @@
 
 namespace orbalix {
 
-float scale_factor(std::int16_t grams) { return static_cast<float>(grams / 100.0); }
+float scale_factor(std::int16_t grams) {
+    return static_cast<float>(grams / 100.0);
+}
 
 ShownAmount pick_unit(float amount, std::string_view base_unit, std::string_view large_unit) {
     if (amount >= LARGE_UNIT_THRESHOLD)

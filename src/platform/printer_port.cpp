@@ -1,10 +1,253 @@
 #include "platform/printer_port.h"
 
-namespace orbalix {
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-PrinterPort::PrinterPort(const char*) {}
-bool PrinterPort::open() { return false; }
-std::uint8_t PrinterPort::put(std::uint8_t) { return 0x08; }
-void PrinterPort::close() {}
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <ctime>
+
+#if defined(__linux__)
+#include <linux/lp.h>
+#endif
+
+extern char** environ;
+
+namespace orbalix {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* DEFAULT_DEVICE = "/dev/lp0";
+constexpr int POLL_SLICE_MS = 100;
+constexpr int REAP_STEP_MS = 10;
+constexpr int TERM_GRACE_MS = 1000;
+
+void sleep_ms(int ms) {
+    const timespec pause{ms / 1000, static_cast<long>(ms % 1000) * 1'000'000L};
+    nanosleep(&pause, nullptr);
+}
+
+int ms_left(Clock::time_point deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    return static_cast<int>(std::max<long long>(left.count(), 0));
+}
+
+// Whether the descriptor is a parallel-port device whose status lines can be read.
+bool reads_port_lines(int fd) {
+#if defined(__linux__)
+    struct stat info {};
+    int lines = 0;
+    return fstat(fd, &info) == 0 && S_ISCHR(info.st_mode) && ioctl(fd, LPGETSTATUS, &lines) == 0;
+#else
+    static_cast<void>(fd);
+    return false;
+#endif
+}
+
+int port_lines(int fd) {
+    int lines = 0;
+#if defined(__linux__)
+    if (ioctl(fd, LPGETSTATUS, &lines) != 0) lines = 0;
+#else
+    static_cast<void>(fd);
+#endif
+    return lines;
+}
+
+// A write to a command that has gone must fail with EPIPE, never end the program.
+void ignore_broken_pipes() {
+    struct sigaction current {};
+    if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+        signal(SIGPIPE, SIG_IGN);
+}
+
+// In the child between fork and exec: only async-signal-safe calls. The command reads the
+// report on its standard input, its output goes nowhere (it would draw over the screen), and
+// it gets the default signal handling back. If /bin/sh cannot run, errno goes to the parent.
+[[noreturn]] void run_command(int report_in, int exec_failure_out, char* const argv[]) {
+    setpgid(0, 0);
+    dup2(report_in, STDIN_FILENO);
+    const int nowhere = ::open("/dev/null", O_WRONLY);
+    if (nowhere >= 0) {
+        dup2(nowhere, STDOUT_FILENO);
+        dup2(nowhere, STDERR_FILENO);
+    }
+    struct sigaction by_default {};
+    by_default.sa_handler = SIG_DFL;
+    for (const int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU})
+        sigaction(sig, &by_default, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    execve("/bin/sh", argv, environ);
+    const int error = errno;
+    static_cast<void>(write(exec_failure_out, &error, sizeof error));
+    _exit(127);
+}
+
+bool wait_for_exit(pid_t pid, int timeout_ms) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+        const pid_t ended = waitpid(pid, nullptr, WNOHANG);
+        if (ended == pid || (ended < 0 && errno != EINTR)) return true;
+        if (ms_left(deadline) == 0) return false;
+        sleep_ms(REAP_STEP_MS);
+    }
+}
+
+}  // namespace
+
+std::uint8_t status_for_write_error(int error) {
+    switch (error) {
+        case ENOSPC:
+            return PORT_OUT_OF_PAPER;
+        case EAGAIN:
+#if EWOULDBLOCK != EAGAIN
+        case EWOULDBLOCK:
+#endif
+        case ETIMEDOUT:
+            return PORT_TIME_OUT;
+        default:
+            return PORT_IO_ERROR;
+    }
+}
+
+std::uint8_t status_for_port_lines(int lines) {
+    // The BIOS hands over the status register with acknowledge and error inverted.
+    return static_cast<std::uint8_t>((lines ^ 0x48) & 0xF8);
+}
+
+PrinterPort::PrinterPort(const char* destination) : PrinterPort(destination, PrinterTimeouts{}) {}
+
+PrinterPort::PrinterPort(const char* destination, PrinterTimeouts timeouts)
+    : destination_(destination != nullptr ? destination : ""), timeouts_(timeouts) {}
+
+PrinterPort::~PrinterPort() {
+    close();
+}
+
+bool PrinterPort::open() {
+    close();
+    if (destination_.empty()) return open_path(DEFAULT_DEVICE, false);
+    if (destination_.front() == '|') return start_command(destination_.c_str() + 1);
+    return open_path(destination_.c_str(), true);
+}
+
+bool PrinterPort::open_path(const char* path, bool create) {
+    // Non-blocking, so that a stalled device becomes a time-out instead of a hang. The
+    // default device is never created: a missing /dev/lp0 is a printer that is not there.
+    const int flags =
+        O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | (create ? O_CREAT : 0);
+    fd_ = ::open(path, flags, 0666);
+    if (fd_ < 0) return false;
+    parallel_port_ = reads_port_lines(fd_);
+    return true;
+}
+
+bool PrinterPort::start_command(const char* command) {
+    int report[2];
+    int exec_failure[2];
+    if (pipe2(report, O_CLOEXEC) != 0) return false;
+    if (pipe2(exec_failure, O_CLOEXEC) != 0) {
+        ::close(report[0]);
+        ::close(report[1]);
+        return false;
+    }
+    ignore_broken_pipes();
+    char sh[] = "sh";
+    char dash_c[] = "-c";
+    char* const argv[] = {sh, dash_c, const_cast<char*>(command), nullptr};
+    const pid_t pid = fork();
+    if (pid == 0) run_command(report[0], exec_failure[1], argv);
+    ::close(report[0]);
+    ::close(exec_failure[1]);
+    if (pid < 0) {
+        ::close(report[1]);
+        ::close(exec_failure[0]);
+        return false;
+    }
+    setpgid(pid, pid);  // also done by the child: whichever runs first
+
+    // The failure pipe closes on a successful exec and carries errno otherwise.
+    int exec_error = 0;
+    ssize_t got = 0;
+    do got = read(exec_failure[0], &exec_error, sizeof exec_error);
+    while (got < 0 && errno == EINTR);
+    ::close(exec_failure[0]);
+    if (got == static_cast<ssize_t>(sizeof exec_error)) {
+        ::close(report[1]);
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        return false;
+    }
+    fcntl(report[1], F_SETFL, fcntl(report[1], F_GETFL) | O_NONBLOCK);
+    fd_ = report[1];
+    command_pid_ = pid;
+    return true;
+}
+
+std::uint8_t PrinterPort::put(std::uint8_t byte) {
+    if (fd_ < 0 || command_exited()) return PORT_IO_ERROR;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeouts_.stall_ms);
+    bool said_ready = false;
+    for (;;) {
+        const ssize_t written = write(fd_, &byte, 1);
+        if (written == 1) return PORT_ACCEPTED;
+        const int error = written < 0 ? errno : EAGAIN;
+        if (error == EINTR) continue;
+        if (error != EAGAIN && error != EWOULDBLOCK) return fault_status(error);
+        const int left = ms_left(deadline);
+        if (left == 0) return fault_status(ETIMEDOUT);
+        // A parallel-port device reports ready whether it is or not: do not spin on it.
+        if (said_ready) sleep_ms(std::min(REAP_STEP_MS, left));
+        pollfd writable{fd_, POLLOUT, 0};
+        said_ready = poll(&writable, 1, std::min(left, POLL_SLICE_MS)) > 0;
+        if (command_exited()) return PORT_IO_ERROR;
+    }
+}
+
+void PrinterPort::close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    parallel_port_ = false;
+    if (command_pid_ > 0) end_command();
+    command_pid_ = -1;
+}
+
+bool PrinterPort::command_exited() const {
+    if (command_pid_ <= 0) return false;
+    siginfo_t info{};
+    // WNOWAIT: the process stays to be reaped by close().
+    return waitid(P_PID, static_cast<id_t>(command_pid_), &info, WEXITED | WNOHANG | WNOWAIT) ==
+               0 &&
+           info.si_pid != 0;
+}
+
+std::uint8_t PrinterPort::fault_status(int error) const {
+    const std::uint8_t status = status_for_write_error(error);
+    return parallel_port_
+               ? static_cast<std::uint8_t>(status | status_for_port_lines(port_lines(fd_)))
+               : status;
+}
+
+void PrinterPort::end_command() {
+    // The command has its input closed and should end by itself; one that does not is
+    // stopped with its whole process group, and reaped, so that no zombie remains.
+    const pid_t pid = command_pid_;
+    if (wait_for_exit(pid, timeouts_.exit_ms)) return;
+    kill(-pid, SIGTERM);
+    if (wait_for_exit(pid, TERM_GRACE_MS)) return;
+    kill(-pid, SIGKILL);
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
 
 }  // namespace orbalix

@@ -1,20 +1,68 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace orbalix {
 
-// The first parallel port on a POSIX system: where ORBALIX_LPT1 sends the report.
+// The BIOS printer status bytes the port answers with. The faults carry the selected bit
+// (0x10) as a real port reports it, so none of them equals the accepted status.
+inline constexpr std::uint8_t PORT_ACCEPTED = 0x10;
+inline constexpr std::uint8_t PORT_OUT_OF_PAPER = 0x30;
+inline constexpr std::uint8_t PORT_IO_ERROR = 0x18;
+inline constexpr std::uint8_t PORT_TIME_OUT = 0x11;
+
+// How long the port waits for the world, in milliseconds.
+struct PrinterTimeouts {
+    int stall_ms = 5000;  // for a destination that takes no byte, before a time-out status
+    int exit_ms = 10000;  // for a command to end after its input closed, before it is stopped
+};
+
+// The status for a write that failed with this errno value: ENOSPC out of paper, EAGAIN and
+// ETIMEDOUT time-out, anything else an I/O error.
+[[nodiscard]] std::uint8_t status_for_write_error(int error);
+
+// The BIOS status bits for a parallel port's status lines as the LPGETSTATUS ioctl reads
+// them (not busy, acknowledge, paper out, selected, I/O error; the low three bits clear).
+[[nodiscard]] std::uint8_t status_for_port_lines(int lines);
+
+// The first parallel port on a POSIX system: where ORBALIX_LPT1 sends the report. A path (a
+// device, or a file that is created if missing and appended to) or "|command" (run by
+// /bin/sh with the report on its standard input, its output discarded); unset or empty,
+// /dev/lp0. Each byte is written on its own and its outcome known before the next.
 class PrinterPort {
 public:
     // destination: the value of ORBALIX_LPT1, or nullptr when it is unset.
     explicit PrinterPort(const char* destination);
-    // Whether the destination can be opened for writing; nothing is sent.
+    // The same with other waiting times.
+    PrinterPort(const char* destination, PrinterTimeouts timeouts);
+    // Releases the destination if it is still held.
+    ~PrinterPort();
+    PrinterPort(const PrinterPort&) = delete;
+    PrinterPort& operator=(const PrinterPort&) = delete;
+
+    // Whether the destination can be opened for writing (a command: whether it could be
+    // started); nothing is sent. A destination still held is released first.
     [[nodiscard]] bool open();
-    // Sends one byte and returns the BIOS printer status byte (0x10 when it was accepted).
+    // Sends one byte and returns the BIOS printer status byte (0x10 when it was accepted);
+    // each call is a fresh attempt, so a refused byte can be sent again.
     [[nodiscard]] std::uint8_t put(std::uint8_t byte);
-    // Releases the destination.
+    // Releases the destination: closes it, and for a command waits for it to end, stopping
+    // it after the exit time-out, so that no process is left behind.
     void close();
+
+private:
+    [[nodiscard]] bool open_path(const char* path, bool create);
+    [[nodiscard]] bool start_command(const char* command);
+    [[nodiscard]] bool command_exited() const;
+    [[nodiscard]] std::uint8_t fault_status(int error) const;
+    void end_command();
+
+    std::string destination_;
+    PrinterTimeouts timeouts_;
+    int fd_ = -1;
+    int command_pid_ = -1;
+    bool parallel_port_ = false;
 };
 
 }  // namespace orbalix

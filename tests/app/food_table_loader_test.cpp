@@ -1,0 +1,92 @@
+#include "app/food_table_loader.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "support/food_fixtures.h"
+#include "support/scripted_platform.h"
+#include "support/temp_folder.h"
+
+namespace orbalix {
+namespace {
+
+constexpr std::string_view OPENING = " Error Opening NUTR.DAT";
+constexpr std::string_view READING = " Error Reading NUTR.DAT";
+
+std::string full_file() { return food_file_bytes(make_food_table({"ALPHA", "BETA"})); }
+
+TEST(LoadFoodTable, EveryKindOfFileGetsItsResultAndMessage) {
+    struct Row {
+        const char* what;
+        std::function<void()> make;
+        int result;
+        std::string_view message;
+    };
+    const Row rows[] = {
+        {"missing", [] {}, 0, OPENING},
+        {"empty", [] { write_file("nutr.dat", ""); }, 0, READING},
+        {"one byte short", [] { write_file("nutr.dat", full_file().substr(0, 51101)); }, 0, READING},
+        {"exact", [] { write_file("nutr.dat", full_file()); }, 1, ""},
+        {"longer", [] { write_file("nutr.dat", full_file() + "trailing bytes"); }, 1, ""},
+        {"a directory", [] { std::filesystem::create_directory("nutr.dat"); }, 0, OPENING},
+        {"a FIFO", [] { ::mkfifo("nutr.dat", 0600); }, 0, OPENING},
+    };
+    for (const Row& r : rows) {
+        TempFolder folder;
+        r.make();
+        ScriptedPlatform platform;
+        Session session{platform};
+        EXPECT_EQ(load_food_table(session), r.result) << r.what;
+        EXPECT_EQ(session.console.screen.cursor_shape, 0x2000) << r.what;
+        if (r.result == 1) {
+            EXPECT_TRUE(platform.tones.empty()) << r.what;
+            EXPECT_EQ(session.foods[2].name(), "BETA") << r.what;
+            EXPECT_EQ(session.foods[501].name(), "FILLER 501") << r.what;
+        } else {
+            EXPECT_EQ(platform.tones, (std::vector<Tone>{{500, 120}})) << r.what;
+            EXPECT_EQ(session.console.screen.bytes_at(5, 24, 23), r.message) << r.what;
+            EXPECT_EQ(session.console.screen.cursor_column, 28) << r.what;
+            EXPECT_EQ(session.console.screen.cursor_row, 24) << r.what;
+        }
+    }
+}
+
+TEST(LoadFoodTable, UnreadableFileCannotBeOpened) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    TempFolder folder;
+    write_file("nutr.dat", full_file());
+    std::filesystem::permissions("nutr.dat", std::filesystem::perms::none);
+    ScriptedPlatform platform;
+    Session session{platform};
+    EXPECT_EQ(load_food_table(session), 0);
+    EXPECT_EQ(session.console.screen.bytes_at(5, 24, 23), OPENING);
+}
+
+TEST(LoadFoodTable, RecordsAreTakenByteForByte) {
+    TempFolder folder;
+    FoodTable foods = make_food_table({});
+    foods[1].set_name("FIFTY BYTES OF NAME WITH NO ZERO AT ALL 0123456789");
+    foods[2].set_name(std::string_view("CR\x0D LF\x0A EOF\x1A", 12));
+    foods[3].set_value(1, 100.0f);
+    foods[3].set_value(2, -5.5f);
+    foods[4].bytes[60] = 0x1A;
+    write_file("nutr.dat", food_file_bytes(foods));
+    ScriptedPlatform platform;
+    Session session{platform};
+    ASSERT_EQ(load_food_table(session), 1);
+    EXPECT_EQ(session.foods[1].name().size(), 50u);
+    EXPECT_EQ(session.foods[2].name(), std::string_view("CR\x0D LF\x0A EOF\x1A", 12));
+    EXPECT_EQ(session.foods[3].value(1), 100.0f);
+    EXPECT_EQ(session.foods[3].value(2), -5.5f);
+    for (int n = 1; n <= FOOD_COUNT; ++n)
+        ASSERT_EQ(session.foods[static_cast<std::size_t>(n)].bytes, foods[static_cast<std::size_t>(n)].bytes) << n;
+    EXPECT_EQ(session.foods[0].bytes, FoodRecord{}.bytes);
+    EXPECT_EQ(session.foods[0].name(), "");
+}
+
+}  // namespace
+}  // namespace orbalix

@@ -1,0 +1,115 @@
+#include "app/main_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+#include <vector>
+
+#include "app/frame_screens.h"
+#include "support/food_fixtures.h"
+#include "support/scripted_platform.h"
+
+namespace orbalix {
+namespace {
+
+constexpr KeyCode KEY_Y = 'y';
+
+// The main screen over three foods, with a meal of some entries (entry i: food 1, i grams).
+struct Program {
+    explicit Program(int entries = 0) {
+        session.foods = make_food_table({"APPLE", "BREAD", "CHEESE"});
+        for (int i = 1; i <= entries; ++i)
+            append_meal_entry(session.meal, 1, static_cast<std::int16_t>(i));
+        set_attribute(session.console, 0x0F);
+        draw_main_screen(session.console);
+    }
+    // Runs the loop over the keys and then F10 confirmed.
+    void run(std::string_view keys) {
+        platform.type(keys);
+        platform.add_keys({KEY_F10, KEY_Y});
+        run_main_loop(session);
+        EXPECT_TRUE(platform.keys.empty());
+    }
+    [[nodiscard]] std::vector<MealEntry> entries() const {
+        std::vector<MealEntry> filled;
+        for (int slot = 1;
+             slot <= MEAL_CAPACITY && session.meal.slots[static_cast<std::size_t>(slot)].food != 0;
+             ++slot)
+            filled.push_back(session.meal.slots[static_cast<std::size_t>(slot)]);
+        return filled;
+    }
+
+    ScriptedPlatform platform;
+    Session session{platform};
+};
+
+TEST(MainLoop, StoresEachChosenFoodWithItsWeight) {
+    Program p;
+    // BREAD 150 g; CHEESE 0 g; APPLE abandoned at the weight; food 1 at once with five digits.
+    p.run("b\r150\rc\r0\ra\r\x1b\r12345");
+    EXPECT_EQ(p.entries(), (std::vector<MealEntry>{{2, 150}, {3, 0}, {1, 12345}}));
+    EXPECT_EQ(p.session.meal.next_slot, 4);
+    EXPECT_EQ(p.platform.tones, (std::vector<Tone>{{800, 150}}));
+}
+
+TEST(MainLoop, TheWeightIsTypedUnderTheAcceptedName) {
+    Program p;
+    p.run("b\r15\r");
+    bool seen = false;  // the wait after the second digit
+    for (const Screen& frame : p.platform.frames)
+        if (frame.cursor_row == 9 && frame.cursor_column == 22) {
+            EXPECT_EQ(frame.text_at(12, 8, 11), "Food: BREAD");
+            EXPECT_EQ(frame.text_at(12, 9, 19), "Weight: 15    grams");
+            seen = true;
+        }
+    EXPECT_TRUE(seen);
+}
+
+TEST(MainLoop, ClearEmptiesTheMealAndTheNextFoodGoesIntoSlotOne) {
+    for (const int entries : {0, 3, 50}) {
+        Program p(entries);
+        p.platform.add_keys({KEY_F8, KEY_Y});
+        p.run("c\r5\r");
+        EXPECT_EQ(p.entries(), (std::vector<MealEntry>{{3, 5}})) << entries;
+        EXPECT_EQ(p.session.meal.next_slot, 2) << entries;
+    }
+}
+
+TEST(MainLoop, AfterTheAnalysisTheSelectorStartsAfresh) {
+    {
+        Program p;  // an empty meal: the analysis shows nothing and returns at once
+        p.platform.add_keys({'c', KEY_F3});
+        p.run("\r7\r");  // Enter takes food 1: the C typed before F3 is gone
+        EXPECT_EQ(p.entries(), (std::vector<MealEntry>{{1, 7}}));
+    }
+    {
+        Program p(2);  // the viewer removes entry 1; the next entry follows the one left
+        p.platform.add_keys({'c', KEY_F3, KEY_DEL, KEY_Y, KEY_ESC, ' '});
+        p.run("b\r7\r");
+        EXPECT_EQ(p.entries(), (std::vector<MealEntry>{{1, 2}, {2, 7}}));
+        EXPECT_EQ(p.session.meal.next_slot, 3);
+    }
+}
+
+TEST(MainLoop, AFullMealKeepsItsFiftiethEntry) {
+    Program p(49);
+    p.run("b\r9\rc\r");  // BREAD fills slot 50; CHEESE finds the meal full
+    const std::vector<MealEntry> entries = p.entries();
+    ASSERT_EQ(entries.size(), 50u);
+    EXPECT_EQ(entries[48], (MealEntry{1, 49}));
+    EXPECT_EQ(entries[49], (MealEntry{2, 9}));
+    EXPECT_EQ(p.session.meal.next_slot, 50);
+
+    // The error cue sounds over the refused name; no weight is asked, the selector starts again.
+    ASSERT_EQ(p.platform.tones, (std::vector<Tone>{{500, 120}, {800, 150}}));
+    const std::size_t at_cue = p.platform.tone_frames[0];
+    EXPECT_EQ(p.platform.frames[at_cue - 1].text_at(12, 8, 12), "Food: CHEESE");
+    const Screen& next = p.platform.frames[at_cue];
+    EXPECT_EQ(next.text_at(12, 8, 53), "Food:" + std::string(48, ' '));
+    EXPECT_EQ(next.text_at(18, 11, 5), "APPLE");
+    EXPECT_EQ(next.cursor_row, 8);
+    EXPECT_EQ(next.cursor_column, 18);
+}
+
+}  // namespace
+}  // namespace orbalix

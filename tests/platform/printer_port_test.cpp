@@ -1,0 +1,148 @@
+#include "platform/printer_port.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "support/temp_folder.h"
+
+namespace orbalix {
+namespace {
+
+// Every byte value, the report's line feed, form feed and µ (0xE6) among them.
+std::string all_bytes() {
+    std::string bytes;
+    for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
+    return bytes + "\f\n\xE6g\n";
+}
+
+std::string read_all(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Sends each byte once; the first status that is not 0x10, or 0x10 when all were accepted.
+std::uint8_t put_all(PrinterPort& port, std::string_view bytes) {
+    for (const char c : bytes) {
+        const std::uint8_t status = port.put(static_cast<std::uint8_t>(c));
+        if (status != PORT_ACCEPTED) return status;
+    }
+    return PORT_ACCEPTED;
+}
+
+// The test process has no child left, running or zombie.
+testing::AssertionResult no_child_left() {
+    const pid_t pid = waitpid(-1, nullptr, WNOHANG);
+    if (pid == -1 && errno == ECHILD) return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << "waitpid gave " << pid << (pid == 0 ? " (still running)" : "");
+}
+
+TEST(PrinterPort, FileReceivesTheExactBytesAppended) {
+    const TempFolder folder;
+    const auto file = folder.path() / "report.prn";
+    for (int report = 0; report < 2; ++report) {  // created the first time, appended to the second
+        PrinterPort port(file.c_str());
+        ASSERT_TRUE(port.open());
+        EXPECT_EQ(put_all(port, all_bytes()), PORT_ACCEPTED);
+        port.close();
+    }
+    EXPECT_EQ(read_all(file), all_bytes() + all_bytes());
+}
+
+TEST(PrinterPort, FullDeviceIsOutOfPaperOnEveryRetry) {
+    PrinterPort port("/dev/full");
+    ASSERT_TRUE(port.open());
+    EXPECT_EQ(port.put('x'), 0x30);
+    EXPECT_EQ(port.put('x'), 0x30) << "a retry writes again";
+}
+
+TEST(PrinterPort, DestinationsThatCannotBeOpened) {
+    const TempFolder folder;
+    const auto missing = folder.path() / "no such folder" / "report.prn";
+    PrinterPort port(missing.c_str());
+    EXPECT_FALSE(port.open());
+    EXPECT_EQ(port.put('x'), PORT_IO_ERROR) << "nothing is open";
+    EXPECT_FALSE(std::filesystem::exists(missing.parent_path()));
+
+    // Unset or empty means /dev/lp0, which is never created where it is missing.
+    if (!std::filesystem::exists("/dev/lp0")) {
+        EXPECT_FALSE(PrinterPort(nullptr).open());
+        EXPECT_FALSE(PrinterPort("").open());
+        EXPECT_FALSE(std::filesystem::exists("/dev/lp0"));
+    }
+}
+
+TEST(PrinterPort, CommandReceivesTheExactBytesOnItsInput) {
+    const TempFolder folder;
+    const std::string command = "|cat > '" + (folder.path() / "out.prn").string() + "'";
+    PrinterPort port(command.c_str());
+    ASSERT_TRUE(port.open());
+    EXPECT_EQ(put_all(port, all_bytes()), PORT_ACCEPTED);
+    port.close();  // waits for the command to finish
+    EXPECT_EQ(read_all(folder.path() / "out.prn"), all_bytes());
+    EXPECT_TRUE(no_child_left());
+}
+
+TEST(PrinterPort, CommandThatEndsIsAnIoErrorNotACrash) {
+    const TempFolder folder;
+    struct Row {
+        std::string command;
+        std::string_view kept;
+    };
+    const Row rows[] = {
+        {"|false", ""},
+        {"|head -c 5 > '" + (folder.path() / "five.prn").string() + "'",
+         "ABCDE"},  // dies mid-report
+    };
+    std::string report;  // more than a pipe holds, so the end of the command is met
+    while (report.size() < 200'000) report += "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    for (const Row& r : rows) {
+        PrinterPort port(r.command.c_str());
+        ASSERT_TRUE(port.open()) << r.command;
+        EXPECT_EQ(put_all(port, report), PORT_IO_ERROR) << r.command;
+        EXPECT_EQ(port.put('x'), PORT_IO_ERROR) << r.command << ": a retry meets the fault again";
+        port.close();
+        EXPECT_TRUE(no_child_left()) << r.command;
+        if (!r.kept.empty()) {
+            EXPECT_EQ(read_all(folder.path() / "five.prn"), r.kept);
+        }
+    }
+}
+
+TEST(PrinterPort, StalledCommandTimesOutAndIsStopped) {
+    // sleep never reads: once the pipe is full, the port waits, then reports a time-out.
+    PrinterPort port("|sleep 60", PrinterTimeouts{200, 200});
+    ASSERT_TRUE(port.open());
+    EXPECT_EQ(put_all(port, std::string(1 << 20, 'x')), PORT_TIME_OUT);
+    port.close();
+    EXPECT_TRUE(no_child_left());
+}
+
+TEST(PrinterStatus, FromWriteErrorsAndPortLines) {
+    EXPECT_EQ(status_for_write_error(ENOSPC), 0x30);
+    EXPECT_EQ(status_for_write_error(EIO), 0x18);
+    EXPECT_EQ(status_for_write_error(EPIPE), 0x18);
+    EXPECT_EQ(status_for_write_error(EAGAIN), 0x11);
+    EXPECT_EQ(status_for_write_error(ETIMEDOUT), 0x11);
+
+    struct Row {
+        int lines;
+        std::uint8_t bios;
+    };
+    static constexpr Row ROWS[] = {
+        {0xD8, 0x90},  // idle and ready: not busy, selected, no error
+        {0x78, 0x30},  // busy, out of paper
+        {0xC0, 0x88},  // off line with an error
+        {0x1F, 0x50},  // busy, acknowledging; the low bits carry nothing
+    };
+    for (const Row& r : ROWS) EXPECT_EQ(status_for_port_lines(r.lines), r.bios) << r.lines;
+}
+
+}  // namespace
+}  // namespace orbalix
