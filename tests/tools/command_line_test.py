@@ -1,0 +1,60 @@
+"""The arguments of both programs: --help and --version print and succeed, anything else
+is refused on standard error with status 2."""
+import os
+import unittest
+
+from tool_support import NUTRDAT, ORBALIX, run
+
+VERSION = os.environ["VERSION"]
+
+
+class Orbalix(unittest.TestCase):
+    def test_help_and_version(self):
+        status, out, err = run(ORBALIX, "--help")
+        self.assertEqual((status, err), (0, ""))
+        self.assertTrue(out.startswith("Usage: orbalix [--help | --version]\n"), out)
+        self.assertIn("ORBALIX_LPT1", out)
+        self.assertEqual(run(ORBALIX, "--version"), (0, f"orbalix {VERSION}\n", ""))
+
+    def test_any_other_argument_is_refused_with_usage(self):
+        for args in (["x"], ["--help", "x"], ["-h"], ["--versions"], [""]):
+            with self.subTest(args=args):
+                self.assertEqual(run(ORBALIX, *args),
+                                 (2, "", "orbalix: takes no arguments but --help or --version\n"
+                                         "Usage: orbalix [--help | --version]\n"))
+
+
+class Nutrdat(unittest.TestCase):
+    def test_help_of_the_tool_and_each_command(self):
+        for args, first_line in [(["--help"], "Usage: nutrdat COMMAND [OPTION]..."),
+                                 (["build", "--help"], "Usage: nutrdat build SOURCE.csv -o FILE"
+                                                       " [--map MAPPING] [--select LIST | --first]"),
+                                 (["check", "x", "--help"], "Usage: nutrdat check FILE"),
+                                 (["dump", "--help"], "Usage: nutrdat dump FILE [--csv]")]:
+            with self.subTest(args=args):
+                status, out, err = run(NUTRDAT, *args)
+                self.assertEqual((status, err), (0, ""))
+                self.assertEqual(out.splitlines()[0], first_line)
+        self.assertEqual(run(NUTRDAT, "--version"), (0, f"nutrdat {VERSION}\n", ""))
+
+    def test_wrong_arguments_are_refused(self):
+        cases = [([], "no command given", "--help"),
+                 (["make"], "unknown command make", "--help"),
+                 (["build", "a.csv"], "no output file given (-o FILE)", "build --help"),
+                 (["build", "-o", "x.dat"], "no source CSV given", "build --help"),
+                 (["build", "a.csv", "-o"], "-o needs a file name", "build --help"),
+                 (["build", "a.csv", "b.csv", "-o", "x"], "more than one source: b.csv", "build --help"),
+                 (["build", "a.csv", "-o", "x", "--first", "--select", "s"],
+                  "--select and --first exclude each other", "build --help"),
+                 (["build", "a.csv", "-o", "x", "--fast"], "unknown option --fast", "build --help"),
+                 (["check"], "check takes one table file", "check --help"),
+                 (["check", "a", "b"], "check takes one table file", "check --help"),
+                 (["dump", "a", "--tsv"], "unknown option --tsv", "dump --help")]
+        for args, error, help_args in cases:
+            with self.subTest(args=args):
+                self.assertEqual(run(NUTRDAT, *args),
+                                 (2, "", f'nutrdat: {error}\nTry "nutrdat {help_args}".\n'))
+
+
+if __name__ == "__main__":
+    unittest.main()

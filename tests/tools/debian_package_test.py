@@ -1,0 +1,49 @@
+"""Builds the .deb from a build tree, lists it, unpacks it into a temporary root and runs the
+installed programs from there. Usage: debian_package_test.py BUILD_DIR"""
+import glob
+import gzip
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+BUILD = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
+EXPECTED = ["./usr/bin/orbalix", "./usr/bin/nutrdat",
+            "./usr/share/man/man1/orbalix.1.gz", "./usr/share/man/man1/nutrdat.1.gz",
+            "./usr/share/orbalix/nutr.dat", "./usr/share/orbalix/sr28/nutr.dat",
+            "./usr/share/orbalix/README.md", "./usr/share/orbalix/ifct2017/ifct2017.map",
+            "./usr/share/orbalix/sr28/sr28.map"]
+
+
+def output(*args, cwd=None):
+    return subprocess.run(args, check=True, capture_output=True, text=True, cwd=cwd).stdout
+
+
+class DebianPackage(unittest.TestCase):
+    def test_package_installs_and_runs(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            output("cpack", "-G", "DEB", "-B", tmp, cwd=BUILD)
+            (deb,) = glob.glob(os.path.join(tmp, "*.deb"))
+            listing = output("dpkg", "-c", deb)
+            print(listing)
+            paths = [line.split()[-1] for line in listing.splitlines()]
+            for path in EXPECTED:
+                self.assertIn(path, paths)
+            self.assertRegex(output("dpkg", "-I", deb), r"\n Depends: .*\blibc6\b")
+
+            root = os.path.join(tmp, "root")
+            output("dpkg", "-x", deb, root)
+            usr = os.path.join(root, "usr")
+            version = output(os.path.join(usr, "bin", "orbalix"), "--version")
+            self.assertRegex(version, r"^orbalix \d+\.\d+\.\d+\n$")
+            for table in ["nutr.dat", "sr28/nutr.dat"]:
+                path = os.path.join(usr, "share", "orbalix", table)
+                self.assertEqual(output(os.path.join(usr, "bin", "nutrdat"), "check", path),
+                                 f"{path}: sound, 501 foods\n")
+            with gzip.open(os.path.join(usr, "share", "man", "man1", "nutrdat.1.gz"), "rt") as page:
+                self.assertTrue(page.read().startswith(".TH NUTRDAT 1"))
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,100 @@
+#include "check.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+#include "data/food_record.h"
+#include "food_names.h"
+#include "formatted.h"
+#include "value_columns.h"
+
+namespace orbalix {
+namespace {
+
+FoodRecord record_at(std::string_view bytes, int n) {
+    FoodRecord record;
+    std::memcpy(record.bytes.data(), bytes.data() + (n - 1) * FOOD_RECORD_SIZE, FOOD_RECORD_SIZE);
+    return record;
+}
+
+void check_name(int n, std::string_view name, const std::string& shown,
+                std::vector<std::string>& faults) {
+    if (name.empty()) {
+        faults.push_back(formatted("food %d: empty name", n));
+        return;
+    }
+    if (std::any_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+        faults.push_back(formatted("food %d \"%s\": lower-case letters, which typing never reaches",
+                                   n, shown.c_str()));
+    const auto control = std::find_if(name.begin(), name.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20;
+    });
+    if (control != name.end())
+        faults.push_back(formatted("food %d \"%s\": control byte 0x%02X, which typing never reaches",
+                                   n, shown.c_str(), static_cast<unsigned char>(*control)));
+    if (name.size() > static_cast<std::size_t>(LIST_NAME_COLUMNS))
+        faults.push_back(formatted("food %d \"%s\": %zu characters, the list shows %d", n,
+                                   shown.c_str(), name.size(), LIST_NAME_COLUMNS));
+}
+
+void check_values(int n, const FoodRecord& record, const std::string& shown,
+                  std::vector<std::string>& faults) {
+    for (int k = 1; k <= NUTRIENT_COUNT; ++k) {
+        const float v = record.value(k);
+        const ValueColumn& column = value_column(k);
+        const auto key = column.key;
+        const auto unit = unit_name(column.base_unit);
+        const char* fault = nullptr;
+        if (std::isnan(v)) fault = "is not a number";
+        else if (std::isinf(v)) fault = "is infinite";
+        else if (v < 0.0f) fault = "is negative:";
+        else if (convert_unit(v, column.base_unit, MassUnit::G) > MOST_GRAMS_PER_100_G)
+            fault = "is implausible:";
+        if (fault == nullptr) continue;
+        if (std::isfinite(v))
+            faults.push_back(formatted("food %d \"%s\": %.*s %s %.9g %.*s per 100 g", n,
+                                       shown.c_str(), static_cast<int>(key.size()), key.data(),
+                                       fault, static_cast<double>(v),
+                                       static_cast<int>(unit.size()), unit.data()));
+        else
+            faults.push_back(formatted("food %d \"%s\": %.*s %s", n, shown.c_str(),
+                                       static_cast<int>(key.size()), key.data(), fault));
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> check_food_table(std::string_view bytes) {
+    std::vector<std::string> faults;
+    if (bytes.size() != static_cast<std::size_t>(FOOD_FILE_SIZE))
+        faults.push_back(formatted("%zu bytes, not %d (%d records of %d bytes)", bytes.size(),
+                                   FOOD_FILE_SIZE, FOOD_COUNT, FOOD_RECORD_SIZE));
+    const int count = static_cast<int>(
+        std::min(bytes.size() / FOOD_RECORD_SIZE, static_cast<std::size_t>(FOOD_COUNT)));
+    std::unordered_map<std::string_view, int> first_with_name;
+    std::string_view previous;
+    for (int n = 1; n <= count; ++n) {
+        const FoodRecord record = record_at(bytes, n);
+        // The name's bytes live in bytes, so the views stay valid for the whole check.
+        const std::string_view name =
+            bytes.substr(static_cast<std::size_t>((n - 1) * FOOD_RECORD_SIZE), record.name().size());
+        const std::string shown = food_name_to_utf8(name);
+        check_name(n, name, shown, faults);
+        if (!name.empty()) {
+            const auto [it, fresh] = first_with_name.emplace(name, n);
+            if (!fresh)
+                faults.push_back(formatted("food %d \"%s\": the same name as food %d", n,
+                                           shown.c_str(), it->second));
+        }
+        check_values(n, record, shown, faults);
+        if (n > 1 && name < previous)
+            faults.push_back(formatted("food %d \"%s\": out of order, it sorts before food %d", n,
+                                       shown.c_str(), n - 1));
+        previous = name;
+    }
+    return faults;
+}
+
+}  // namespace orbalix

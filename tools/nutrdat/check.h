@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orbalix {
+
+// The most of any nutrient, in grams per 100 g, that a sound table holds. Analyses of pure
+// fats are published at up to 100.01 g, so rounding of half a gram is allowed.
+inline constexpr double MOST_GRAMS_PER_100_G = 100.5;
+
+// Every fault of a food table's bytes, one line each, in the order of the file: its size,
+// then for each food its name (empty, same as an earlier one, lower-case letters or control
+// bytes that no typing reaches, longer than the list shows), its values (negative, not a
+// number, infinite, more than 100 g per 100 g) and its place in the sort order. Empty when
+// the table is sound.
+[[nodiscard]] std::vector<std::string> check_food_table(std::string_view bytes);
+
+}  // namespace orbalix
