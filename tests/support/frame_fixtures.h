@@ -60,59 +60,14 @@ inline const ScreenFixture TITLE_SCREEN{{
     "77*80",
 }};
 
-inline const ScreenFixture OPEN_FAILURE_SCREEN{{
-    "                                                                                ",
-    "                                                                                ",
-    "                      ╔════════════════════════════════╗                        ",
-    "                      ║            ORBALIX             ║                        ",
-    "                      ║                                ║                        ",
-    "                      ║  (C) 2026 ORBALIX Developers   ║                        ",
-    "                      ║                                ║                        ",
-    "                      ║          Version 1.0           ║                        ",
-    "                      ╚════════════════════════════════╝                        ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                                                                                ",
-    "                        ┌───────────────────────────┐                           ",
-    "                        │   Loading Data File ...   │                           ",
-    "                        └───────────────────────────┘                           ",
-    "                                                                                ",
-    "                                                                                ",
-    "     Error Opening NUTR.DAT - Press Any Key                                     ",
-    "                                                                                ",
-}, {
-    "77*80",
-    "77*80",
-    "77*22 4E*34 77*24",
-    "77*22 4E*34 0F 77*23",
-    "77*22 4E*34 0F 77*23",
-    "77*22 4E*34 0F 77*23",
-    "77*22 4E*34 0F 77*23",
-    "77*22 4E*34 0F 77*23",
-    "77*22 4E*34 0F 77*23",
-    "77*26 0F*31 77*23",
-    "77*80",
-    "77*80",
-    "77*80",
-    "77*80",
-    "77*80",
-    "77*80",
-    "77*80",
-    "77*80",
-    "77*24 1F*29 77*27",
-    "77*24 1F*3 9F*23 1F*3 0F 77*26",
-    "77*24 1F*29 0F 77*26",
-    "77*26 0F*28 77*26",
-    "77*80",
-    "77*80",
-    "77*80",
-}};
+// The title screen with the load failure's message and prompt on row 24, in the grey of the
+// cells they land on.
+inline const ScreenFixture OPEN_FAILURE_SCREEN = [] {
+    ScreenFixture screen = TITLE_SCREEN;
+    screen.glyphs[23] =
+        "     Error Opening NUTR.DAT - Press Any Key                                     ";
+    return screen;
+}();
 
 inline const ScreenFixture MAIN_SCREEN{{
     "                                                                                ",
