@@ -1,103 +1,166 @@
-// Time from a key's bytes reaching the terminal to the end of the frame that answers it.
-// A child process holds a pseudo-terminal as its controlling terminal, runs the terminal
-// platform with a small echo loop (each key redraws the top row, as the food list redraws
-// its rows), and the parent plays the terminal emulator: it types a key, reads until the
-// frame's closing synchronized-output bracket, and notes the time. Prints the median and the
-// 99th percentile over KEY_COUNT keys.
-#include <pty.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <chrono>
+// Time from a key's bytes written into the pseudo-terminal to the last byte of the frame that
+// answers it, with the real program on the bundled food table: a typed letter, Down, Enter,
+// F3 and PgDn over KEY_COUNT keys each, and Esc with and without the kitty keyboard protocol
+// (this side answers the program's query to turn it on, and then sends Esc as CSI 27 u).
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "console/console.h"
-#include "platform/terminal_platform.h"
+#include "console/key_codes.h"
+#include "support/figures.h"
+#include "support/key_script.h"
+#include "support/pty_terminal.h"
 
+namespace orbalix::bench {
 namespace {
 
 constexpr int KEY_COUNT = 1000;
-constexpr std::string_view FRAME_END = "\x1b[?2026l";
+constexpr int ESC_COUNT = 200;
+constexpr int FRAME_TIMEOUT_MS = 2000;
+constexpr double KEY_P99_GOAL_US = 1000.0;
+constexpr double ESC_WAIT_GOAL_US = 25000.0;
+constexpr std::string_view KITTY_QUERY = "\x1b[?u";
+constexpr std::string_view KITTY_ANSWER = "\x1b[?1u";
+constexpr std::string_view SYNC_END = "\x1b[?2026l";
+// Letters that begin names in the table, so that none is refused.
+constexpr std::string_view FIRST_LETTERS = "BCSMPRTLGEJ";
 
-using Clock = std::chrono::steady_clock;
+// Types keys at the program and waits for each key's frame.
+class KeyDriver {
+public:
+    KeyDriver(PtyTerminal& terminal, bool kitty) : terminal_{terminal}, kitty_{kitty} {}
 
-// The program side: every key fills row 1 with its character; F10 ends.
-int run_echo_loop() {
-    const auto platform = orbalix::TerminalPlatform::open();
-    if (!platform) return 1;
-    orbalix::Console con{*platform};
-    for (int n = 0;; ++n) {
-        const orbalix::KeyCode key = orbalix::read_key(con);
-        if (key == orbalix::KEY_F10) break;
-        orbalix::set_attribute(con, n % 2 == 0 ? 0x1F : 0x4E);
-        const std::string row(80, static_cast<char>(key & 0xFF));
-        orbalix::print_field(con, 1, 1, 80, row);
-    }
-    return 0;
-}
-
-// Reads until the frame end bracket has arrived; false when the child went away.
-bool read_frame(int leader, std::string& pending) {
-    char chunk[65536];
-    for (;;) {
-        const std::size_t end = pending.find(FRAME_END);
-        if (end != std::string::npos) {
-            pending.erase(0, end + FRAME_END.size());
-            return true;
+    // Presses key and waits for its frame; the time it took in microseconds.
+    double press(KeyCode key) {
+        const std::string bytes = terminal_bytes_of(key, kitty_);
+        const auto typed = PtyTerminal::Clock::now();
+        if (!terminal_.type(bytes) || !terminal_.read_frame(FRAME_TIMEOUT_MS)) {
+            std::fprintf(stderr, "no frame for key 0x%X\n", key);
+            failed_ = true;
+            return 0.0;
         }
-        const ssize_t n = read(leader, chunk, sizeof chunk);
-        if (n <= 0) return false;
-        pending.append(chunk, static_cast<std::size_t>(n));
+        return std::chrono::duration<double, std::micro>(terminal_.taken_at() - typed).count();
     }
+    void press_all(std::initializer_list<KeyCode> keys) {
+        for (const KeyCode key : keys) (void)press(key);
+    }
+    [[nodiscard]] bool failed() const { return failed_; }
+
+private:
+    PtyTerminal& terminal_;
+    bool kitty_;
+    bool failed_ = false;
+};
+
+std::unique_ptr<PtyTerminal> start_program(bool kitty) {
+    auto terminal = PtyTerminal::start_program(ORBALIX_BINARY, ORBALIX_DATA_DIR);
+    if (!terminal || !terminal->read_until(SYNC_END, 10 * FRAME_TIMEOUT_MS)) return nullptr;
+    if (kitty && terminal->taken().find(KITTY_QUERY) != std::string::npos &&
+        !terminal->type(KITTY_ANSWER))
+        return nullptr;
+    return terminal;
 }
 
-double percentile(std::vector<double> values, double p) {
-    std::sort(values.begin(), values.end());
-    const auto index = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1));
-    return values[index];
+void report(const char* key, const std::vector<double>& us, double goal_us, bool median_goal) {
+    const double median = percentile(us, 0.5);
+    const double p99 = percentile(us, 0.99);
+    char what[96];
+    std::snprintf(what, sizeof what, "key to frame, %s (%zu keys)", key, us.size());
+    char figure[96];
+    std::snprintf(figure, sizeof figure, "median %.0f us, p99 %.0f us", median, p99);
+    char goal[48];
+    std::snprintf(goal, sizeof goal, "%s < %.0f us", median_goal ? "median" : "p99", goal_us);
+    print_figure(what, figure, goal, (median_goal ? median : p99) < goal_us);
+}
+
+// Esc from an analysis page to the totals page, and a key back to the main screen.
+std::vector<double> esc_latencies(KeyDriver& keys) {
+    std::vector<double> us;
+    for (int i = 0; i < ESC_COUNT; ++i) {
+        (void)keys.press(KEY_F3);
+        us.push_back(keys.press(KEY_ESC));
+        (void)keys.press(KEY_ENTER);
+    }
+    return us;
+}
+
+bool leave(PtyTerminal& terminal, KeyDriver& keys) {
+    keys.press_all({KEY_F10});
+    return terminal.type("Y") && terminal.wait_for_exit(5000).has_value();
+}
+
+bool measure_with_kitty() {
+    const auto terminal = start_program(true);
+    if (!terminal) return false;
+    KeyDriver keys{*terminal, true};
+    std::vector<double> letters, downs, enters, f3s, pgdns;
+
+    for (int i = 0; i < KEY_COUNT; ++i) {
+        const auto letter = static_cast<KeyCode>(FIRST_LETTERS[static_cast<std::size_t>(i) %
+                                                               FIRST_LETTERS.size()]);
+        letters.push_back(keys.press(letter));
+        (void)keys.press(KEY_BACKSPACE);
+    }
+    for (int i = 0; i < KEY_COUNT; ++i) {
+        if (i == KEY_COUNT / 2) (void)keys.press(KEY_ESC);  // back to food 1 before the end
+        downs.push_back(keys.press(KEY_DOWN));
+    }
+    (void)keys.press(KEY_ESC);
+    // Enter accepts a food, then a weight; the meal is cleared before it is full.
+    for (int entries = 0; enters.size() < KEY_COUNT; ++entries) {
+        if (entries == 40) {
+            keys.press_all({KEY_F8, 'Y'});
+            entries = 0;
+        }
+        enters.push_back(keys.press(KEY_ENTER));
+        (void)keys.press('5');
+        enters.push_back(keys.press(KEY_ENTER));
+    }
+    keys.press_all({KEY_F8, 'Y'});
+    for (int entry = 0; entry < 10; ++entry) keys.press_all({KEY_ENTER, '5', '0', KEY_ENTER});
+    for (int i = 0; i < KEY_COUNT; ++i) {
+        f3s.push_back(keys.press(KEY_F3));
+        keys.press_all({KEY_ESC, KEY_ENTER});
+    }
+    (void)keys.press(KEY_F3);
+    while (pgdns.size() < KEY_COUNT) {
+        for (int page = 2; page <= 10; ++page) pgdns.push_back(keys.press(KEY_PGDN));
+        for (int page = 2; page <= 10; ++page) (void)keys.press(KEY_PGUP);
+    }
+    pgdns.resize(KEY_COUNT);
+    keys.press_all({KEY_ESC, KEY_ENTER});
+    const std::vector<double> escs = esc_latencies(keys);
+    if (keys.failed() || !leave(*terminal, keys)) return false;
+
+    report("typed letter", letters, KEY_P99_GOAL_US, false);
+    report("Down", downs, KEY_P99_GOAL_US, false);
+    report("Enter", enters, KEY_P99_GOAL_US, false);
+    report("F3", f3s, KEY_P99_GOAL_US, false);
+    report("PgDn", pgdns, KEY_P99_GOAL_US, false);
+    report("Esc, kitty keyboard protocol", escs, KEY_P99_GOAL_US, false);
+    return true;
+}
+
+bool measure_without_kitty() {
+    const auto terminal = start_program(false);
+    if (!terminal) return false;
+    KeyDriver keys{*terminal, false};
+    keys.press_all({KEY_ENTER, '5', '0', KEY_ENTER});
+    const std::vector<double> escs = esc_latencies(keys);
+    if (keys.failed() || !leave(*terminal, keys)) return false;
+    report("Esc, lone ESC byte", escs, ESC_WAIT_GOAL_US + KEY_P99_GOAL_US, false);
+    return true;
 }
 
 }  // namespace
+}  // namespace orbalix::bench
 
 int main() {
-    winsize size{};
-    size.ws_col = 80;
-    size.ws_row = 25;
-    int leader = -1;
-    const pid_t child = forkpty(&leader, nullptr, nullptr, &size);
-    if (child < 0) {
-        std::perror("forkpty");
+    if (!orbalix::bench::measure_with_kitty() || !orbalix::bench::measure_without_kitty()) {
+        std::fputs("the program under test did not answer as expected\n", stderr);
         return 1;
     }
-    if (child == 0) return run_echo_loop();
-
-    std::string pending;
-    if (!read_frame(leader, pending)) {  // the first full frame
-        std::fputs("the program under test did not draw\n", stderr);
-        return 1;
-    }
-    std::vector<double> latencies_us;
-    latencies_us.reserve(KEY_COUNT);
-    for (int i = 0; i < KEY_COUNT; ++i) {
-        const char key = static_cast<char>('a' + i % 26);
-        const auto typed = Clock::now();
-        if (write(leader, &key, 1) != 1 || !read_frame(leader, pending)) {
-            std::fputs("the program under test went away\n", stderr);
-            return 1;
-        }
-        latencies_us.push_back(
-            std::chrono::duration<double, std::micro>(Clock::now() - typed).count());
-    }
-    const char f10[] = "\x1b[21~";
-    (void)!write(leader, f10, sizeof f10 - 1);
-    int status = 0;
-    waitpid(child, &status, 0);
-    std::printf("key to frame, %d keys: median %.1f us, 99th percentile %.1f us, worst %.1f us\n",
-                KEY_COUNT, percentile(latencies_us, 0.5), percentile(latencies_us, 0.99),
-                percentile(latencies_us, 1.0));
     return 0;
 }

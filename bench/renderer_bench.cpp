@@ -1,41 +1,17 @@
-// Bytes the renderer sends for the main screen: a full repaint, and one changed cell.
+// Time the renderer takes for the main screen, with the bytes it sends: a full repaint, and
+// one changed cell.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
-#include "app/frame_screens.h"
-#include "console/console.h"
 #include "platform/renderer.h"
+#include "support/sample_screens.h"
 
 namespace orbalix {
 namespace {
 
-// A machine that shows nothing: the main screen is drawn on its console only.
-class SilentPlatform : public Platform {
-public:
-    void present(const Screen&) override {}
-    KeyStroke wait_key() override { throw InputClosed{"no keys"}; }
-    void tone(int, int) override {}
-    bool printer_open() override { return false; }
-    std::uint8_t printer_put(std::uint8_t) override { return 0x08; }
-    void printer_close() override {}
-};
-
-Screen main_screen() {
-    SilentPlatform platform;
-    Console con{platform};
-    draw_main_screen(con);
-    return con.screen;
-}
-
-// A user typing in the entry box: the cursor is shown after the typed letter.
-Screen typing_screen() {
-    Screen screen = main_screen();
-    screen.cursor_shape = 0x0607;
-    screen.cursor_column = 21;
-    screen.cursor_row = 9;
-    return screen;
-}
+using bench::main_screen;
+using bench::typing_screen;
 
 void full_repaint(benchmark::State& state, ColorMode mode) {
     Renderer renderer{{mode, true, false}};
