@@ -21,13 +21,12 @@ FoodFileOutcome read_food_file(const char* path, FoodTable& foods) {
     if (!std::filesystem::is_regular_file(path, ec)) return FoodFileOutcome::OPEN_FAILED;
     const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "rb"));
     if (!file) return FoodFileOutcome::OPEN_FAILED;
-    // Unbuffered, so that each record is one read and nothing past the last one is fetched.
+    // Unbuffered, so that nothing past the last record is fetched; slots 1..501 lie end to
+    // end, so all records come in one read, and a short file leaves what it held in them.
+    static_assert(sizeof(FoodRecord) == FOOD_RECORD_SIZE);
     std::setvbuf(file.get(), nullptr, _IONBF, 0);
-    for (int n = 1; n <= FOOD_COUNT; ++n) {
-        auto& record = foods[static_cast<std::size_t>(n)].bytes;
-        if (std::fread(record.data(), 1, record.size(), file.get()) != record.size())
-            return FoodFileOutcome::READ_FAILED;
-    }
+    if (std::fread(reinterpret_cast<std::uint8_t*>(foods.data() + 1), 1, FOOD_FILE_SIZE, file.get()) != FOOD_FILE_SIZE)
+        return FoodFileOutcome::READ_FAILED;
     return FoodFileOutcome::LOADED;
 }
 
