@@ -19,6 +19,8 @@ namespace {
 constexpr int KEY_COUNT = 1000;
 constexpr int ESC_COUNT = 200;
 constexpr int FRAME_TIMEOUT_MS = 2000;
+// Longer than any tone the program sounds.
+constexpr int SETTLE_MS = 400;
 constexpr double KEY_P99_GOAL_US = 1000.0;
 constexpr double ESC_WAIT_GOAL_US = 25000.0;
 constexpr std::string_view KITTY_QUERY = "\x1b[?u";
@@ -45,6 +47,12 @@ public:
     }
     void press_all(std::initializer_list<KeyCode> keys) {
         for (const KeyCode key : keys) (void)press(key);
+    }
+    // Types keys that sound tones (a confirmation), and waits until the program is quiet.
+    void press_with_tones(std::initializer_list<KeyCode> keys) {
+        for (const KeyCode key : keys)
+            if (!terminal_.type(terminal_bytes_of(key, kitty_))) failed_ = true;
+        terminal_.settle(SETTLE_MS);
     }
     [[nodiscard]] bool failed() const { return failed_; }
 
@@ -86,9 +94,9 @@ std::vector<double> esc_latencies(KeyDriver& keys) {
     return us;
 }
 
-bool leave(PtyTerminal& terminal, KeyDriver& keys) {
-    keys.press_all({KEY_F10});
-    return terminal.type("Y") && terminal.wait_for_exit(5000).has_value();
+bool leave(PtyTerminal& terminal) {
+    return terminal.type(terminal_bytes_of(KEY_F10, false)) && terminal.type("Y") &&
+           terminal.wait_for_exit(5000).has_value();
 }
 
 bool measure_with_kitty() {
@@ -111,14 +119,14 @@ bool measure_with_kitty() {
     // Enter accepts a food, then a weight; the meal is cleared before it is full.
     for (int entries = 0; enters.size() < KEY_COUNT; ++entries) {
         if (entries == 40) {
-            keys.press_all({KEY_F8, 'Y'});
+            keys.press_with_tones({KEY_F8, 'Y'});
             entries = 0;
         }
         enters.push_back(keys.press(KEY_ENTER));
         (void)keys.press('5');
         enters.push_back(keys.press(KEY_ENTER));
     }
-    keys.press_all({KEY_F8, 'Y'});
+    keys.press_with_tones({KEY_F8, 'Y'});
     for (int entry = 0; entry < 10; ++entry) keys.press_all({KEY_ENTER, '5', '0', KEY_ENTER});
     for (int i = 0; i < KEY_COUNT; ++i) {
         f3s.push_back(keys.press(KEY_F3));
@@ -132,7 +140,7 @@ bool measure_with_kitty() {
     pgdns.resize(KEY_COUNT);
     keys.press_all({KEY_ESC, KEY_ENTER});
     const std::vector<double> escs = esc_latencies(keys);
-    if (keys.failed() || !leave(*terminal, keys)) return false;
+    if (keys.failed() || !leave(*terminal)) return false;
 
     report("typed letter", letters, KEY_P99_GOAL_US, false);
     report("Down", downs, KEY_P99_GOAL_US, false);
@@ -149,7 +157,7 @@ bool measure_without_kitty() {
     KeyDriver keys{*terminal, false};
     keys.press_all({KEY_ENTER, '5', '0', KEY_ENTER});
     const std::vector<double> escs = esc_latencies(keys);
-    if (keys.failed() || !leave(*terminal, keys)) return false;
+    if (keys.failed() || !leave(*terminal)) return false;
     report("Esc, lone ESC byte", escs, ESC_WAIT_GOAL_US + KEY_P99_GOAL_US, false);
     return true;
 }

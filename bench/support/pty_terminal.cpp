@@ -120,6 +120,12 @@ bool PtyTerminal::read_until(std::string_view marker, int timeout_ms) {
     }
 }
 
+void PtyTerminal::settle(int quiet_ms) {
+    while (receive(quiet_ms)) {
+    }
+    pending_.clear();
+}
+
 std::optional<ChildExit> PtyTerminal::wait_for_exit(int timeout_ms) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
     for (;;) {

@@ -46,6 +46,9 @@ public:
     [[nodiscard]] bool read_frame(int timeout_ms);
     // Reads until marker has arrived; false after timeout_ms or when the program has gone.
     [[nodiscard]] bool read_until(std::string_view marker, int timeout_ms);
+    // Reads and drops what the program writes until it has been quiet for quiet_ms: after
+    // keys whose tones hold the program up.
+    void settle(int quiet_ms);
     // The bytes taken by the last successful read_frame or read_until.
     [[nodiscard]] const std::string& taken() const { return taken_; }
     // When the last successful read_frame or read_until had its last byte.

@@ -25,7 +25,8 @@ FoodFileOutcome read_food_file(const char* path, FoodTable& foods) {
     // end, so all records come in one read, and a short file leaves what it held in them.
     static_assert(sizeof(FoodRecord) == FOOD_RECORD_SIZE);
     std::setvbuf(file.get(), nullptr, _IONBF, 0);
-    if (std::fread(reinterpret_cast<std::uint8_t*>(foods.data() + 1), 1, FOOD_FILE_SIZE, file.get()) != FOOD_FILE_SIZE)
+    if (std::fread(reinterpret_cast<std::uint8_t*>(foods.data() + 1), 1, FOOD_FILE_SIZE,
+                   file.get()) != FOOD_FILE_SIZE)
         return FoodFileOutcome::READ_FAILED;
     return FoodFileOutcome::LOADED;
 }

@@ -44,28 +44,51 @@ Sequence absolute_move(int column, int row) {
     return s;
 }
 
-// The shortest of the moves that are safe from what is known of the cursor. A line feed is
-// used only to reach column 1 of a lower row, so it can never scroll the screen.
-Sequence best_move(int from_column, int from_row, int column, int row) {
-    Sequence best = absolute_move(column, row);
+Sequence joined(const Sequence& first, const Sequence& second) {
+    Sequence s = first;
+    for (int i = 0; i < second.length; ++i)
+        s.text[static_cast<std::size_t>(s.length++)] = second.text[static_cast<std::size_t>(i)];
+    return s;
+}
+
+// The shortest move along the row from from_column (0: not known) to column; nothing when
+// the cursor is there already.
+Sequence along_row(int from_column, int column) {
+    if (from_column == column) return {};
+    Sequence best = format_number("\x1b[%dG", column);
     const auto consider = [&best](const Sequence& s) {
         if (s.length < best.length) best = s;
     };
-    if (from_row == row) {
-        consider(format_number("\x1b[%dG", column));
-        if (column == 1) consider(literal("\r"));
-        if (from_column != 0 && column > from_column)
-            consider(relative(column - from_column, "\x1b[C", "\x1b[%dC"));
-        if (from_column != 0 && column < from_column)
-            consider(relative(from_column - column, "\x1b[D", "\x1b[%dD"));
-    } else if (from_row != 0) {
-        if (column == 1 && row == from_row + 1) consider(literal("\r\n"));
-        if (from_column == column && row > from_row)
-            consider(relative(row - from_row, "\x1b[B", "\x1b[%dB"));
-        if (from_column == column && row < from_row)
-            consider(relative(from_row - row, "\x1b[A", "\x1b[%dA"));
+    if (column == 1) consider(literal("\r"));
+    if (from_column != 0 && column > from_column)
+        consider(relative(column - from_column, "\x1b[C", "\x1b[%dC"));
+    if (from_column != 0 && column < from_column)
+        consider(relative(from_column - column, "\x1b[D", "\x1b[%dD"));
+    return best;
+}
+
+// The shortest move up or down the column from from_row to row, which differ. Line feeds
+// keep the column (the terminal's output is raw, so none becomes a carriage return too) and
+// never scroll, since each goes down to a row that is on the screen.
+Sequence along_column(int from_row, int row) {
+    if (row < from_row) return relative(from_row - row, "\x1b[A", "\x1b[%dA");
+    const int down = row - from_row;
+    Sequence best = relative(down, "\x1b[B", "\x1b[%dB");
+    if (down < best.length) {
+        best = {};
+        for (int i = 0; i < down; ++i) best.text[static_cast<std::size_t>(best.length++)] = '\n';
     }
     return best;
+}
+
+// The shortest of the moves that are safe from what is known of the cursor: an absolute
+// one, or a move along the row joined to a move along the column.
+Sequence best_move(int from_column, int from_row, int column, int row) {
+    const Sequence absolute = absolute_move(column, row);
+    if (from_row == 0) return absolute;
+    Sequence relative_move = along_row(from_column, column);
+    if (from_row != row) relative_move = joined(relative_move, along_column(from_row, row));
+    return relative_move.length < absolute.length ? relative_move : absolute;
 }
 
 void append_parameter(std::array<char, 64>& params, std::size_t& length, std::string_view value) {
