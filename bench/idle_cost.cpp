@@ -20,8 +20,8 @@ long cpu_ticks(pid_t pid) {
     long user = -1;
     long system = -1;
     // Fields 14 and 15; the name in field 2 holds no blanks for this program.
-    const int read = std::fscanf(stat, "%*d %*s %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %ld %ld",
-                                 &user, &system);
+    const int read = std::fscanf(
+        stat, "%*d %*s %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %ld %ld", &user, &system);
     std::fclose(stat);
     return read == 2 ? user + system : -1;
 }
@@ -44,7 +44,7 @@ int main() {
     }
     char what[64];
     std::snprintf(what, sizeof what, "idle CPU over %d s waiting for a key", IDLE_SECONDS);
-    print_figure(what, format_figure("%.0f ticks", static_cast<double>(after - before)),
-                 "0 ticks", after == before);
+    print_figure(what, format_figure("%.0f ticks", static_cast<double>(after - before)), "0 ticks",
+                 after == before);
     return 0;
 }

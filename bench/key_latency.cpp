@@ -106,8 +106,8 @@ bool measure_with_kitty() {
     std::vector<double> letters, downs, enters, f3s, pgdns;
 
     for (int i = 0; i < KEY_COUNT; ++i) {
-        const auto letter = static_cast<KeyCode>(FIRST_LETTERS[static_cast<std::size_t>(i) %
-                                                               FIRST_LETTERS.size()]);
+        const auto letter =
+            static_cast<KeyCode>(FIRST_LETTERS[static_cast<std::size_t>(i) % FIRST_LETTERS.size()]);
         letters.push_back(keys.press(letter));
         (void)keys.press(KEY_BACKSPACE);
     }
@@ -158,7 +158,8 @@ bool measure_without_kitty() {
     keys.press_all({KEY_ENTER, '5', '0', KEY_ENTER});
     const std::vector<double> escs = esc_latencies(keys);
     if (keys.failed() || !leave(*terminal)) return false;
-    report("Esc, lone ESC byte", escs, ESC_WAIT_GOAL_US + KEY_P99_GOAL_US, false);
+    // The wait itself is the goal: the frame after it may take what any key takes.
+    report("Esc, lone ESC byte", escs, ESC_WAIT_GOAL_US + KEY_P99_GOAL_US, true);
     return true;
 }
 

@@ -110,14 +110,14 @@ int main() {
     print_figure("bytes, session, ours in truecolor",
                  bytes_text(renderer_bytes(frames, XTERM_TRUECOLOR, false)));
 
-    for (const auto& [name, caps] : {std::pair{"256 colours", XTERM_256},
-                                     std::pair{"truecolor", XTERM_TRUECOLOR}}) {
+    for (const auto& [name, caps] :
+         {std::pair{"256 colours", XTERM_256}, std::pair{"truecolor", XTERM_TRUECOLOR}}) {
         const std::size_t one_cell = one_cell_change(caps);
-        print_figure(std::string("bytes, one-cell change, ") + name, bytes_text(one_cell),
-                     "<= 30", one_cell <= ONE_CELL_GOAL);
+        print_figure(std::string("bytes, one-cell change, ") + name, bytes_text(one_cell), "<= 30",
+                     one_cell <= ONE_CELL_GOAL);
     }
-    for (const auto& [name, caps] : {std::pair{"256 colours", XTERM_256},
-                                     std::pair{"truecolor", XTERM_TRUECOLOR}})
+    for (const auto& [name, caps] :
+         {std::pair{"256 colours", XTERM_256}, std::pair{"truecolor", XTERM_TRUECOLOR}})
         print_figure(std::string("bytes, full repaint of the main screen, ") + name,
                      bytes_text(full_repaint(caps)));
     return 0;

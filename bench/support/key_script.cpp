@@ -7,7 +7,7 @@ namespace {
 
 // Beginnings of names in the bundled table; each typed letter finds a food, none is refused.
 constexpr std::string_view FOOD_PREFIXES[] = {"BAJRA", "SHARK", "SQUID", "LOBST", "MANGO",
-                                              "PLANT", "RAJMA", "EGG,",  "CALF", "JAMBU"};
+                                              "PLANT", "RAJMA", "EGG,",  "CALF",  "JAMBU"};
 constexpr std::string_view WEIGHTS[] = {"150", "85", "200", "120", "60",
                                         "250", "75", "50",  "300", "40"};
 
@@ -49,20 +49,34 @@ std::vector<KeyCode> exit_keys() {
 
 std::string terminal_bytes_of(KeyCode key, bool kitty) {
     switch (key) {
-        case KEY_ENTER: return "\r";
-        case KEY_ESC: return kitty ? "\x1b[27u" : "\x1b";
-        case KEY_BACKSPACE: return "\x7f";
-        case KEY_UP: return "\x1b[A";
-        case KEY_DOWN: return "\x1b[B";
-        case KEY_PGUP: return "\x1b[5~";
-        case KEY_PGDN: return "\x1b[6~";
-        case KEY_DEL: return "\x1b[3~";
-        case KEY_F1: return "\x1bOP";
-        case KEY_F3: return "\x1bOR";
-        case KEY_F5: return "\x1b[15~";
-        case KEY_F8: return "\x1b[19~";
-        case KEY_F10: return "\x1b[21~";
-        default: return std::string(1, static_cast<char>(key & 0xFF));
+        case KEY_ENTER:
+            return "\r";
+        case KEY_ESC:
+            return kitty ? "\x1b[27u" : "\x1b";
+        case KEY_BACKSPACE:
+            return "\x7f";
+        case KEY_UP:
+            return "\x1b[A";
+        case KEY_DOWN:
+            return "\x1b[B";
+        case KEY_PGUP:
+            return "\x1b[5~";
+        case KEY_PGDN:
+            return "\x1b[6~";
+        case KEY_DEL:
+            return "\x1b[3~";
+        case KEY_F1:
+            return "\x1bOP";
+        case KEY_F3:
+            return "\x1bOR";
+        case KEY_F5:
+            return "\x1b[15~";
+        case KEY_F8:
+            return "\x1b[19~";
+        case KEY_F10:
+            return "\x1b[21~";
+        default:
+            return std::string(1, static_cast<char>(key & 0xFF));
     }
 }
 

@@ -17,8 +17,8 @@ constexpr std::string_view SYNC_BEGIN = "\x1b[?2026h";
 constexpr std::string_view SYNC_END = "\x1b[?2026l";
 
 int remaining_ms(PtyTerminal::Clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - PtyTerminal::Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - PtyTerminal::Clock::now());
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 

@@ -13,9 +13,9 @@ namespace orbalix::bench {
 
 // How a program on the terminal ended.
 struct ChildExit {
-    int status = 0;           // as waitpid gives it
-    long peak_rss_kib = 0;    // the most resident memory it ever held
-    double cpu_seconds = 0;   // user and system time
+    int status = 0;          // as waitpid gives it
+    long peak_rss_kib = 0;   // the most resident memory it ever held
+    double cpu_seconds = 0;  // user and system time
 };
 
 // A program on a pseudo-terminal of 80 x 25, with this process playing the terminal

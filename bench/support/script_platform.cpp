@@ -24,7 +24,8 @@ KeyStroke ScriptPlatform::wait_key() {
 }
 
 void ScriptPlatform::tone(int frequency_hz, int duration_ms) {
-    if (frequency_hz != CONFIRMATION_CUE.frequency_hz || duration_ms != CONFIRMATION_CUE.duration_ms)
+    if (frequency_hz != CONFIRMATION_CUE.frequency_hz ||
+        duration_ms != CONFIRMATION_CUE.duration_ms)
         ++refusals_;
 }
 
