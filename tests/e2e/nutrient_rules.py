@@ -8,27 +8,24 @@ from pathlib import Path
 BUNDLED_TABLE = Path(__file__).resolve().parents[2] / "data" / "nutr.dat"
 _RECORD = struct.Struct("<50s13f")
 
-# name on the analysis pages, printed label, and the (base, large) unit texts of the entry
-# page, the totals page and the printer. None for a unit that never switches on screen.
+# Printed label, and the (base, large) unit texts of the entry page, the totals page and the
+# printer; None where the page never switches the unit.
 NUTRIENTS = [
-    (" Protein ", " Protein ____________________ ", None, None, ("g ", "kg")),
-    (" Fat ", " Fat ________________________ ", None, None, ("g ", "kg")),
-    (" Carbohydrates (Available) ", " Carbohydrates (Available)___ ", None, None, ("g ", "kg")),
-    (" Water ", " Water ______________________ ", None, None, ("g ", "kg")),
-    (" Calcium ", " Calcium ____________________ ", ("mg", "g "), ("mg", "g "), ("mg", "g ")),
-    (" Iron ", " Iron _______________________ ", ("mg", "g "), ("mg", "g "), ("mg", "g ")),
-    (" Sodium ", " Sodium _____________________ ", ("mg", "g "), ("mg", "g "), ("mg", "g ")),
-    (" Retinol/Carotene Equiv A ", " Retinol/Carotene Equiv A ___ ",
-     ("µg", "mg "), ("µg", "mg"), ("µg", "mg")),
-    (" Thiamin B ", " Thiamin B __________________ ", ("mg", "g "), ("mg", "g "), ("mg", "g ")),
-    (" Riboflavin ", " Riboflavin B _______________ ", ("mg", "g "), ("mg", "g "), ("mg", "g ")),
-    (" Nicotinic Acid B ", " Nicotinic Acid B ___________ ",
-     ("mg", "g "), ("mg", "g "), ("mg", "g ")),
-    (" Ascorbic Acid ", " Ascorbic Acid C ____________ ",
-     ("mg", "g "), ("mg", "g "), ("mg", "g ")),
-    (" Cholesterol ", " Cholesterol ________________ ", ("mg", "g "), ("mg", "g "), ("mg", "g ")),
+    (" Protein ____________________ ", None, None, ("g ", "kg")),
+    (" Fat ________________________ ", None, None, ("g ", "kg")),
+    (" Carbohydrates (Available)___ ", None, None, ("g ", "kg")),
+    (" Water ______________________ ", None, None, ("g ", "kg")),
+    (" Calcium ____________________ ", ("mg", "g "), ("mg", "g "), ("mg", "g ")),
+    (" Iron _______________________ ", ("mg", "g "), ("mg", "g "), ("mg", "g ")),
+    (" Sodium _____________________ ", ("mg", "g "), ("mg", "g "), ("mg", "g ")),
+    (" Retinol/Carotene Equiv A ___ ", ("µg", "mg "), ("µg", "mg"), ("µg", "mg")),
+    (" Thiamin B __________________ ", ("mg", "g "), ("mg", "g "), ("mg", "g ")),
+    (" Riboflavin B _______________ ", ("mg", "g "), ("mg", "g "), ("mg", "g ")),
+    (" Nicotinic Acid B ___________ ", ("mg", "g "), ("mg", "g "), ("mg", "g ")),
+    (" Ascorbic Acid C ____________ ", ("mg", "g "), ("mg", "g "), ("mg", "g ")),
+    (" Cholesterol ________________ ", ("mg", "g "), ("mg", "g "), ("mg", "g ")),
 ]
-SCREEN_LABEL, PRINTED_LABEL, ENTRY_UNITS, TOTAL_UNITS, PRINTER_UNITS = range(5)
+PRINTED_LABEL, ENTRY_UNITS, TOTAL_UNITS, PRINTER_UNITS = range(4)
 
 
 class Food:

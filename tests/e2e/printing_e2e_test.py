@@ -14,6 +14,8 @@ PRINTER_ERROR = " Printer Error - (R)etry/(A)bort "
 
 
 class Printing(MealTestCase):
+    maxDiff = None
+
     def build_meal(self):
         """Two entries whose amounts reach the large units, kg included, and whose third
         decimals tell single from double precision."""
@@ -40,7 +42,8 @@ class Printing(MealTestCase):
         for copies in (1, 2):
             self.print_with_f5()
             self.wait_for_fresh_selector()
-            self.assertEqual(report.read_bytes(), expected * copies)
+            # Line by line, so that a failure points at the line; exact to the byte all the same.
+            self.assertEqual(report.read_bytes().split(b"\n"), (expected * copies).split(b"\n"))
         self.leave_with_f10()
         self.assert_terminal_given_back()
 
