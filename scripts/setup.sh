@@ -44,7 +44,7 @@ case "$mode" in
             ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE e2e
         build build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
             -DORBALIX_FUZZ=ON -DORBALIX_TESTS=ON
-        ctest --test-dir build-fuzz --output-on-failure -L fuzz
+        ctest --test-dir build-fuzz --output-on-failure -j "$jobs" -L fuzz
         echo "All tests passed."
         ;;
     *)

@@ -28,6 +28,11 @@ constexpr const char* DEFAULT_DEVICE = "/dev/lp0";
 constexpr int POLL_SLICE_MS = 100;
 constexpr int REAP_STEP_MS = 10;
 constexpr int TERM_GRACE_MS = 1000;
+// The most a pipe destination may hold unread, as a printer's own small buffer would: a
+// pipe's kernel buffer (64 KiB) takes a whole report, so a command that never reads would
+// otherwise accept every byte and the user would never hear of it.
+constexpr int PIPE_UNREAD_LIMIT = 512;
+constexpr int DRAIN_STEP_MS = 2;
 
 void sleep_ms(int ms) {
     const timespec pause{ms / 1000, static_cast<long>(ms % 1000) * 1'000'000L};
@@ -50,6 +55,18 @@ bool reads_port_lines(int fd) {
     static_cast<void>(fd);
     return false;
 #endif
+}
+
+bool is_pipe(int fd) {
+    struct stat info {};
+    return fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+// Bytes written to a pipe that its reader has not taken yet; 0 where that cannot be told.
+int unread_bytes(int fd) {
+    int unread = 0;
+    if (ioctl(fd, FIONREAD, &unread) != 0) unread = 0;
+    return unread;
 }
 
 int port_lines(int fd) {
@@ -149,6 +166,7 @@ bool PrinterPort::open_path(const char* path, bool create) {
     fd_ = ::open(path, flags, 0666);
     if (fd_ < 0) return false;
     parallel_port_ = reads_port_lines(fd_);
+    pipe_ = is_pipe(fd_);
     return true;
 }
 
@@ -191,12 +209,14 @@ bool PrinterPort::start_command(const char* command) {
     fcntl(report[1], F_SETFL, fcntl(report[1], F_GETFL) | O_NONBLOCK);
     fd_ = report[1];
     command_pid_ = pid;
+    pipe_ = true;
     return true;
 }
 
 std::uint8_t PrinterPort::put(std::uint8_t byte) {
     if (fd_ < 0 || command_exited()) return PORT_IO_ERROR;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeouts_.stall_ms);
+    if (pipe_ && !reader_keeps_up(deadline)) return fault_status(ETIMEDOUT);
     bool said_ready = false;
     for (;;) {
         const ssize_t written = write(fd_, &byte, 1);
@@ -214,10 +234,21 @@ std::uint8_t PrinterPort::put(std::uint8_t byte) {
     }
 }
 
+bool PrinterPort::reader_keeps_up(std::chrono::steady_clock::time_point deadline) const {
+    while (unread_bytes(fd_) > PIPE_UNREAD_LIMIT) {
+        if (command_exited()) return true;  // the write then meets the broken pipe
+        const int left = ms_left(deadline);
+        if (left == 0) return false;
+        sleep_ms(std::min(DRAIN_STEP_MS, left));
+    }
+    return true;
+}
+
 void PrinterPort::close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     parallel_port_ = false;
+    pipe_ = false;
     if (command_pid_ > 0) end_command();
     command_pid_ = -1;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -55,6 +56,9 @@ private:
     [[nodiscard]] bool open_path(const char* path, bool create);
     [[nodiscard]] bool start_command(const char* command);
     [[nodiscard]] bool command_exited() const;
+    // Waits until a pipe's reader has taken all but a few of the bytes sent, as a printer
+    // takes them; false when it has not by the deadline (a stalled destination).
+    [[nodiscard]] bool reader_keeps_up(std::chrono::steady_clock::time_point deadline) const;
     [[nodiscard]] std::uint8_t fault_status(int error) const;
     void end_command();
 
@@ -63,6 +67,7 @@ private:
     int fd_ = -1;
     int command_pid_ = -1;
     bool parallel_port_ = false;
+    bool pipe_ = false;  // a command's input or a FIFO: its unread bytes are watched
 };
 
 }  // namespace orbalix

@@ -11,6 +11,7 @@ as a user types them, and the screen read back with its colours and cursor.
 See README.md in this folder.
 """
 
+import itertools
 import os
 import re
 import shlex
@@ -21,6 +22,10 @@ DEFAULT_TIMEOUT = 5.0
 POLL_INTERVAL = 0.02
 # The prompt of the shell the tests start: short, fixed and easy to find on the screen.
 PROMPT = "e2e$ "
+
+# Numbers the servers of this process: an object's id can come back once the object is gone,
+# and a new server must never meet an old one still shutting down on the same socket.
+_SERVER_NUMBERS = itertools.count()
 
 _SGR = re.compile(r"\x1b\[([0-9;:]*)m")
 _ANY_ESCAPE = re.compile(r"\x1b\[[0-9;:?]*[A-Za-z]|\x1b[()][0-9A-B]|\x1b[=>]")
@@ -156,7 +161,7 @@ class TmuxTerminal:
 
     def __init__(self, columns=80, rows=25, escape_time_ms=0, env=None):
         self.columns, self.rows = columns, rows
-        self.socket = f"orbalix-e2e-{os.getpid()}-{id(self):x}"
+        self.socket = f"orbalix-e2e-{os.getpid()}-{next(_SERVER_NUMBERS)}"
         self.escape_time_ms = escape_time_ms
         self.env = dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8")
         self.env.pop("TMUX", None)

@@ -1,7 +1,10 @@
 #include "platform/printer_port.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -122,6 +125,24 @@ TEST(PrinterPort, StalledCommandTimesOutAndIsStopped) {
     EXPECT_EQ(put_all(port, std::string(1 << 20, 'x')), PORT_TIME_OUT);
     port.close();
     EXPECT_TRUE(no_child_left());
+}
+
+TEST(PrinterPort, StalledPipeTimesOutLongBeforeItsBufferIsFull) {
+    // A report far smaller than a pipe holds: the stall still shows, as it would on a printer.
+    const TempFolder folder;
+    const std::string fifo = (folder.path() / "stalled.fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string commands[] = {"|sleep 60", fifo};
+    for (const std::string& destination : commands) {
+        // The FIFO's reader holds it open and never reads.
+        const int reader = destination == fifo ? ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+        PrinterPort port(destination.c_str(), PrinterTimeouts{200, 200});
+        ASSERT_TRUE(port.open()) << destination;
+        EXPECT_EQ(put_all(port, std::string(2000, 'x')), PORT_TIME_OUT) << destination;
+        port.close();
+        if (reader >= 0) ::close(reader);
+        EXPECT_TRUE(no_child_left()) << destination;
+    }
 }
 
 TEST(PrinterStatus, FromWriteErrorsAndPortLines) {
