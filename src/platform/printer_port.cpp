@@ -214,6 +214,12 @@ bool PrinterPort::start_command(const char* command) {
 }
 
 std::uint8_t PrinterPort::put(std::uint8_t byte) {
+    const std::uint8_t status = attempt(byte);
+    stalled_ = (status & 0x01) != 0;  // the time-out bit
+    return status;
+}
+
+std::uint8_t PrinterPort::attempt(std::uint8_t byte) {
     if (fd_ < 0 || command_exited()) return PORT_IO_ERROR;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeouts_.stall_ms);
     if (pipe_ && !reader_keeps_up(deadline)) return fault_status(ETIMEDOUT);
@@ -250,6 +256,7 @@ void PrinterPort::close() {
     parallel_port_ = false;
     pipe_ = false;
     if (command_pid_ > 0) end_command();
+    stalled_ = false;
     command_pid_ = -1;
 }
 
@@ -273,7 +280,7 @@ void PrinterPort::end_command() {
     // The command has its input closed and should end by itself; one that does not is
     // stopped with its whole process group, and reaped, so that no zombie remains.
     const pid_t pid = command_pid_;
-    if (wait_for_exit(pid, timeouts_.exit_ms)) return;
+    if (wait_for_exit(pid, stalled_ ? 0 : timeouts_.exit_ms)) return;
     kill(-pid, SIGTERM);
     if (wait_for_exit(pid, TERM_GRACE_MS)) return;
     kill(-pid, SIGKILL);

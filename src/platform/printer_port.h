@@ -16,7 +16,8 @@ inline constexpr std::uint8_t PORT_TIME_OUT = 0x11;
 // How long the port waits for the world, in milliseconds.
 struct PrinterTimeouts {
     int stall_ms = 5000;  // for a destination that takes no byte, before a time-out status
-    int exit_ms = 10000;  // for a command to end after its input closed, before it is stopped
+    int exit_ms = 10000;  // for a command to end after its input closed, before it is stopped;
+                          // one whose last byte timed out is stopped at once
 };
 
 // The status for a write that failed with this errno value: ENOSPC out of paper, EAGAIN and
@@ -49,10 +50,12 @@ public:
     // each call is a fresh attempt, so a refused byte can be sent again.
     [[nodiscard]] std::uint8_t put(std::uint8_t byte);
     // Releases the destination: closes it, and for a command waits for it to end, stopping
-    // it after the exit time-out, so that no process is left behind.
+    // it after the exit time-out (at once when its last byte timed out), so that no process
+    // is left behind.
     void close();
 
 private:
+    [[nodiscard]] std::uint8_t attempt(std::uint8_t byte);
     [[nodiscard]] bool open_path(const char* path, bool create);
     [[nodiscard]] bool start_command(const char* command);
     [[nodiscard]] bool command_exited() const;
@@ -68,6 +71,7 @@ private:
     int command_pid_ = -1;
     bool parallel_port_ = false;
     bool pipe_ = false;  // a command's input or a FIFO: its unread bytes are watched
+    bool stalled_ = false;  // the last byte timed out: the destination takes nothing
 };
 
 }  // namespace orbalix

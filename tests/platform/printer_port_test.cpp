@@ -1,6 +1,8 @@
 #include "platform/printer_port.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -118,12 +120,15 @@ TEST(PrinterPort, CommandThatEndsIsAnIoErrorNotACrash) {
     }
 }
 
-TEST(PrinterPort, StalledCommandTimesOutAndIsStopped) {
-    // sleep never reads: once the pipe is full, the port waits, then reports a time-out.
-    PrinterPort port("|sleep 60", PrinterTimeouts{200, 200});
+TEST(PrinterPort, StalledCommandTimesOutAndIsStoppedAtOnce) {
+    // sleep never reads: the port waits, then reports a time-out; a command that has stopped
+    // taking bytes is not given the exit wait of one that took them all.
+    PrinterPort port("|sleep 60", PrinterTimeouts{200, 60'000});
     ASSERT_TRUE(port.open());
     EXPECT_EQ(put_all(port, std::string(1 << 20, 'x')), PORT_TIME_OUT);
+    const auto before = std::chrono::steady_clock::now();
     port.close();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5));
     EXPECT_TRUE(no_child_left());
 }
 
