@@ -21,40 +21,39 @@ void write_amount(Console& con, int row, const char* text, int length) {
     write_text(con, {text, size});
 }
 
-// The unit is a view, not a C string, so its length goes with it to snprintf.
-int unit_length(std::string_view unit) {
-    return static_cast<int>(unit.size());
+// Formats "%#W.3f UNIT" (W the field width: 10 on the entry page, 11 on the totals page)
+// and writes it at the amount column of row. The unit is a view, not a C string, so its
+// length goes with it to snprintf.
+void write_value(Console& con, int row, int width, double value, std::string_view unit) {
+    char text[AMOUNT_TEXT_SIZE];
+    const int length = std::snprintf(text, sizeof text, "%#*.3f %.*s", width, value,
+                                     static_cast<int>(unit.size()), unit.data());
+    write_amount(con, row, text, length);
 }
+
+constexpr int ENTRY_WIDTH = 10;
+constexpr int TOTALS_WIDTH = 11;
 
 }  // namespace
 
 void show_amount(Console& con, int row, float amount, std::string_view base_unit,
                  std::string_view large_unit) {
     const ShownAmount shown = pick_unit(amount, base_unit, large_unit);
-    char text[AMOUNT_TEXT_SIZE];
-    const int length = std::snprintf(text, sizeof text, "%#10.3f %.*s", shown.value,
-                                     unit_length(shown.unit), shown.unit.data());
-    write_amount(con, row, text, length);
+    write_value(con, row, ENTRY_WIDTH, shown.value, shown.unit);
 }
 
 void show_total_amount(Console& con, int row, float amount, std::string_view base_unit,
                        std::string_view large_unit) {
     const ShownAmount shown = pick_unit(amount, base_unit, large_unit);
-    char text[AMOUNT_TEXT_SIZE];
-    const int length = std::snprintf(text, sizeof text, "%#11.3f %.*s", shown.value,
-                                     unit_length(shown.unit), shown.unit.data());
-    write_amount(con, row, text, length);
+    write_value(con, row, TOTALS_WIDTH, shown.value, shown.unit);
 }
 
 void show_grams(Console& con, int row, double amount) {
-    char text[AMOUNT_TEXT_SIZE];
-    write_amount(con, row, text, std::snprintf(text, sizeof text, "%#10.3f g", amount));
+    write_value(con, row, ENTRY_WIDTH, amount, "g");
 }
 
 void show_total_grams(Console& con, int row, float amount) {
-    char text[AMOUNT_TEXT_SIZE];
-    write_amount(con, row, text,
-                 std::snprintf(text, sizeof text, "%#11.3f g", static_cast<double>(amount)));
+    write_value(con, row, TOTALS_WIDTH, static_cast<double>(amount), "g");
 }
 
 }  // namespace orbalix
