@@ -25,8 +25,11 @@ struct RestoreState {
     int input_fd = -1;
     int output_fd = -1;
     termios saved{};
+    termios raw{};
     char leave[TerminalSession::LEAVE_BYTES_MAX]{};
     std::size_t leave_length = 0;
+    char enter[TerminalSession::ENTER_BYTES_MAX]{};
+    std::size_t enter_length = 0;
     int wake_read = -1;
     int wake_write = -1;
     volatile std::sig_atomic_t active = 0;
@@ -34,14 +37,15 @@ struct RestoreState {
     bool replaced_ending[ENDING_COUNT]{};
     struct sigaction previous_winch {};
     struct sigaction previous_pipe {};
+    struct sigaction previous_stop {};
+    struct sigaction previous_continue {};
 };
 
 RestoreState restore_state;
 
-// Only async-signal-safe calls: write and tcsetattr.
-void put_terminal_back() {
-    const char* bytes = restore_state.leave;
-    std::size_t left = restore_state.leave_length;
+// Only async-signal-safe calls here and in every handler: write, tcsetattr, sigaction,
+// sigprocmask, raise.
+void write_from_handler(const char* bytes, std::size_t left) {
     while (left > 0) {
         const ssize_t n = write(restore_state.output_fd, bytes, left);
         if (n > 0) {
@@ -50,10 +54,20 @@ void put_terminal_back() {
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else {
-            break;  // a dead or stuck terminal: the settings below still come back
+            break;  // a dead or stuck terminal: the settings still come back
         }
     }
+}
+
+void put_terminal_back() {
+    write_from_handler(restore_state.leave, restore_state.leave_length);
     (void)tcsetattr(restore_state.input_fd, TCSANOW, &restore_state.saved);
+}
+
+// Asks the program for a whole repaint, as a window-size change does.
+void wake_for_repaint() {
+    const char wake = 'w';
+    (void)!write(restore_state.wake_write, &wake, 1);  // a full pipe already holds a wake-up
 }
 
 void on_ending_signal(int signal_number) {
@@ -67,8 +81,49 @@ void on_ending_signal(int signal_number) {
 
 void on_window_change(int) {
     const int saved_errno = errno;
-    const char wake = 'w';
-    (void)!write(restore_state.wake_write, &wake, 1);  // a full pipe already holds a wake-up
+    wake_for_repaint();
+    errno = saved_errno;
+}
+
+void on_stop(int);
+
+void handle_stop_with(void (*handler)(int)) {
+    struct sigaction action {};
+    sigfillset(&action.sa_mask);
+    action.sa_handler = handler;
+    (void)sigaction(SIGTSTP, &action, nullptr);
+}
+
+// kill -TSTP: the user's terminal comes back while the program is stopped, and the program's
+// own screen after it is continued (or at once where the system discards the stop, as it
+// does for an orphaned process group).
+void on_stop(int) {
+    const int saved_errno = errno;
+    if (restore_state.active) put_terminal_back();
+    handle_stop_with(SIG_DFL);
+    sigset_t stop_only;
+    sigemptyset(&stop_only);
+    sigaddset(&stop_only, SIGTSTP);
+    (void)sigprocmask(SIG_UNBLOCK, &stop_only, nullptr);
+    std::raise(SIGTSTP);  // the program stops here until it is continued
+    (void)sigprocmask(SIG_BLOCK, &stop_only, nullptr);
+    handle_stop_with(on_stop);
+    if (restore_state.active) {
+        (void)tcsetattr(restore_state.input_fd, TCSANOW, &restore_state.raw);
+        write_from_handler(restore_state.enter, restore_state.enter_length);
+        wake_for_repaint();
+    }
+    errno = saved_errno;
+}
+
+// Continued after a stop the program did not see (SIGSTOP): the shell may have changed the
+// terminal's settings and drawn over the screen meanwhile.
+void on_continue(int) {
+    const int saved_errno = errno;
+    if (restore_state.active) {
+        (void)tcsetattr(restore_state.input_fd, TCSANOW, &restore_state.raw);
+        wake_for_repaint();
+    }
     errno = saved_errno;
 }
 
@@ -100,6 +155,13 @@ void install_handlers() {
     sigemptyset(&ignore.sa_mask);
     ignore.sa_handler = SIG_IGN;
     (void)sigaction(SIGPIPE, &ignore, &restore_state.previous_pipe);
+    (void)sigaction(SIGTSTP, nullptr, &restore_state.previous_stop);
+    handle_stop_with(on_stop);
+    struct sigaction continued {};
+    sigemptyset(&continued.sa_mask);
+    continued.sa_handler = on_continue;
+    continued.sa_flags = SA_RESTART;
+    (void)sigaction(SIGCONT, &continued, &restore_state.previous_continue);
 }
 
 void restore_handlers() {
@@ -108,6 +170,8 @@ void restore_handlers() {
             (void)sigaction(ENDING_SIGNALS[i], &restore_state.previous_ending[i], nullptr);
     (void)sigaction(SIGWINCH, &restore_state.previous_winch, nullptr);
     (void)sigaction(SIGPIPE, &restore_state.previous_pipe, nullptr);
+    (void)sigaction(SIGTSTP, &restore_state.previous_stop, nullptr);
+    (void)sigaction(SIGCONT, &restore_state.previous_continue, nullptr);
 }
 
 termios raw_mode_of(const termios& saved) {
@@ -152,7 +216,8 @@ TerminalSession::~TerminalSession() {
 
 bool TerminalSession::begin(int input_fd, int output_fd, std::string_view enter_bytes,
                             std::string_view leave_bytes) {
-    if (running_ || restore_state.input_fd >= 0 || leave_bytes.size() > LEAVE_BYTES_MAX)
+    if (running_ || restore_state.input_fd >= 0 || leave_bytes.size() > LEAVE_BYTES_MAX ||
+        enter_bytes.size() > ENTER_BYTES_MAX)
         return false;
     termios saved{};
     if (tcgetattr(input_fd, &saved) != 0) return false;
@@ -164,13 +229,15 @@ bool TerminalSession::begin(int input_fd, int output_fd, std::string_view enter_
     restore_state.saved = saved;
     std::memcpy(restore_state.leave, leave_bytes.data(), leave_bytes.size());
     restore_state.leave_length = leave_bytes.size();
+    std::memcpy(restore_state.enter, enter_bytes.data(), enter_bytes.size());
+    restore_state.enter_length = enter_bytes.size();
+    restore_state.raw = raw_mode_of(saved);
     restore_state.wake_read = wake[0];
     restore_state.wake_write = wake[1];
     install_handlers();
     restore_state.active = 1;
 
-    const termios raw = raw_mode_of(saved);
-    if (tcsetattr(input_fd, TCSANOW, &raw) != 0) {
+    if (tcsetattr(input_fd, TCSANOW, &restore_state.raw) != 0) {
         restore_state.active = 0;
         restore_handlers();
         close_wake_pipe();

@@ -25,13 +25,16 @@ public:
     // Writes the leave bytes, restores the saved settings and the signal dispositions.
     void end();
 
-    // A descriptor that becomes readable when the window size changed; -1 before begin().
+    // A descriptor that becomes readable when the window size changed, or the program was
+    // continued after a stop: the whole screen is to be drawn again; -1 before begin().
     [[nodiscard]] int resize_fd() const;
     // True once after each window-size change (or batch of them); empties the wake-up pipe.
     [[nodiscard]] bool take_resize();
 
-    // The most leave bytes a session holds: they live in a fixed buffer the handlers can reach.
+    // The most leave and enter bytes a session holds: they live in fixed buffers the signal
+    // handlers can reach (a stop puts the terminal back; a continue takes it again).
     static constexpr std::size_t LEAVE_BYTES_MAX = 256;
+    static constexpr std::size_t ENTER_BYTES_MAX = 256;
 
 private:
     bool running_ = false;

@@ -85,6 +85,39 @@ TEST(TerminalSession, EndingSignalsPutTheTerminalBackThenEndTheProgram) {
     }
 }
 
+TEST(TerminalSession, StopGivesTheTerminalBackAndContinueTakesItAgain) {
+    PtyPair pty;
+    const termios before = settings_of(pty.follower());
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setpgid(0, 0);  // a group with a parent outside it: the stop is not discarded
+        TerminalSession session;
+        if (!session.begin(pty.follower(), pty.follower(), "<enter>", "<leave>")) _exit(99);
+        std::raise(SIGTSTP);
+        // Continued: raw again, and a repaint asked for.
+        const termios now = settings_of(pty.follower());
+        const char answer = (now.c_lflag & ICANON) == 0 && session.take_resize() ? 'y' : 'n';
+        (void)!write(report[1], &answer, 1);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+    ASSERT_TRUE(WIFSTOPPED(status)) << "status " << status;
+    EXPECT_EQ(pty.take_output(), "<enter><leave>");
+    EXPECT_TRUE(same_settings(settings_of(pty.follower()), before));
+    kill(child, SIGCONT);
+    char answer = 0;
+    ASSERT_EQ(read(report[0], &answer, 1), 1);
+    EXPECT_EQ(answer, 'y');
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(pty.take_output(), "<enter>");
+    close(report[0]);
+    close(report[1]);
+}
+
 TEST(TerminalSession, IgnoredHangUpStaysIgnored) {
     struct sigaction ignore {
     }, previous{}, during{};
