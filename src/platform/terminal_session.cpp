@@ -45,22 +45,23 @@ RestoreState restore_state;
 
 // Only async-signal-safe calls here and in every handler: write, tcsetattr, sigaction,
 // sigprocmask, raise.
-void write_from_handler(const char* bytes, std::size_t left) {
-    while (left > 0) {
-        const ssize_t n = write(restore_state.output_fd, bytes, left);
-        if (n > 0) {
-            bytes += n;
-            left -= static_cast<std::size_t>(n);
-        } else if (n < 0 && errno == EINTR) {
+
+// Writes all of bytes, also from a signal handler; a dead or stuck terminal ends the attempt
+// (the settings that follow still come back).
+void write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n > 0)
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        else if (n < 0 && errno == EINTR)
             continue;
-        } else {
-            break;  // a dead or stuck terminal: the settings still come back
-        }
+        else
+            return;
     }
 }
 
 void put_terminal_back() {
-    write_from_handler(restore_state.leave, restore_state.leave_length);
+    write_all(restore_state.output_fd, {restore_state.leave, restore_state.leave_length});
     (void)tcsetattr(restore_state.input_fd, TCSANOW, &restore_state.saved);
 }
 
@@ -110,7 +111,7 @@ void on_stop(int) {
     handle_stop_with(on_stop);
     if (restore_state.active) {
         (void)tcsetattr(restore_state.input_fd, TCSANOW, &restore_state.raw);
-        write_from_handler(restore_state.enter, restore_state.enter_length);
+        write_all(restore_state.output_fd, {restore_state.enter, restore_state.enter_length});
         wake_for_repaint();
     }
     errno = saved_errno;
@@ -190,18 +191,6 @@ termios raw_mode_of(const termios& saved) {
     return raw;
 }
 
-void write_all_blocking(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n > 0)
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-        else if (n < 0 && errno == EINTR)
-            continue;
-        else
-            return;
-    }
-}
-
 void close_wake_pipe() {
     if (restore_state.wake_read >= 0) close(restore_state.wake_read);
     if (restore_state.wake_write >= 0) close(restore_state.wake_write);
@@ -245,7 +234,7 @@ bool TerminalSession::begin(int input_fd, int output_fd, std::string_view enter_
         return false;
     }
     running_ = true;
-    write_all_blocking(output_fd, enter_bytes);
+    write_all(output_fd, enter_bytes);
     return true;
 }
 
