@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (in build-bench, or BENCH_BUILD_DIR) and runs them all, then prints
 # one table: each figure with its goal and whether it is met. The packages come from
-# scripts/packages.txt; run scripts/setup.sh once first on a fresh machine.
+# scripts/packages/test.txt; run scripts/setup.sh once first on a fresh machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${BENCH_BUILD_DIR:-build-bench}
