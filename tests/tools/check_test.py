@@ -26,8 +26,12 @@ BROKEN = [  # (what, table bytes, the fault lines after "PATH: ")
      ['food 2 "FOOD 002\u2022": control byte 0x07, which typing never reaches']),
     ("too long for the list", with_record(sound_table(), 501, record(b"FOOD 501" + b"X" * 42)),
      ['food 501 "FOOD 501' + "X" * 42 + '": 50 characters, the list shows 47']),
-    ("out of order", with_record(sound_table(), 2, record(b"FOOD 000")),
-     ['food 2 "FOOD 000": out of order, it sorts before food 1']),
+    ("parted from its prefix", with_record(sound_table(), 3, record(b"FOOD 0010")),
+     ['food 3 "FOOD 0010": out of order: it begins with "FOOD 001" like food 1 "FOOD 001", '
+      'but food 2 "FOOD 002" between them does not']),
+    ("parted on the first letter", with_record(sound_table(), 2, record(b"GOOD")),
+     ['food 3 "FOOD 003": out of order: it begins with "F" like food 1 "FOOD 001", '
+      'but food 2 "GOOD" between them does not']),
     ("negative", with_record(sound_table(), 5, record(b"FOOD 005", values(iron=-0.5))),
      ['food 5 "FOOD 005": iron is negative: -0.5 mg per 100 g']),
     ("not a number", with_record(sound_table(), 5, record(b"FOOD 005", values(fat=math.nan))),
@@ -49,6 +53,14 @@ class CheckTable(unittest.TestCase):
         with Folder() as tmp:
             path = tmp.file("nutr.dat", sound_table())
             self.assertEqual(run(NUTRDAT, "check", path), (0, f"{path}: sound, 501 foods\n", ""))
+
+    def test_an_order_that_keeps_every_beginning_together_passes(self):
+        # Not byte order, but every food that begins with the same text stands with the
+        # others: what a ranked order (the everyday food of a word first) gives.
+        names = [b"MILK (WHOLE)", b"MILK", b"MILK, SKIM", b"MILKFISH", b"EGG", b"EGGPLANT", b"EGG NOODLES"]
+        table = b"".join(record(n) for n in names) + sound_table()[len(names) * 102:]
+        with Folder() as tmp:
+            self.assertEqual(run(NUTRDAT, "check", tmp.file("nutr.dat", table))[0], 0)
 
     def test_rounding_of_pure_fat_passes(self):
         with Folder() as tmp:

@@ -64,6 +64,37 @@ void check_values(int n, const FoodRecord& record, const std::string& shown,
     }
 }
 
+std::string_view name_at(std::string_view bytes, int n) {
+    return bytes.substr(static_cast<std::size_t>((n - 1) * FOOD_RECORD_SIZE),
+                        record_at(bytes, n).name().size());
+}
+
+// The search runs forward from the current food and never wraps, so the foods that begin
+// with any text must stand together: a food parted from an earlier one that shares its
+// first bytes by a food that does not is named once, with the shortest such beginning.
+void check_prefix_runs(std::string_view bytes, int count, std::vector<std::string>& faults) {
+    std::unordered_map<std::string_view, int> last_with_prefix;
+    for (int n = 1; n <= count; ++n) {
+        const std::string_view name = name_at(bytes, n);
+        bool reported = false;
+        for (std::size_t length = 1; length <= name.size(); ++length) {
+            const std::string_view prefix = name.substr(0, length);
+            auto [it, fresh] = last_with_prefix.emplace(prefix, n);
+            if (!fresh && it->second != n - 1 && !reported) {
+                const int earlier = it->second;
+                faults.push_back(formatted(
+                    "food %d \"%s\": out of order: it begins with \"%s\" like food %d \"%s\", "
+                    "but food %d \"%s\" between them does not",
+                    n, food_name_to_utf8(name).c_str(), food_name_to_utf8(prefix).c_str(), earlier,
+                    food_name_to_utf8(name_at(bytes, earlier)).c_str(), earlier + 1,
+                    food_name_to_utf8(name_at(bytes, earlier + 1)).c_str()));
+                reported = true;
+            }
+            it->second = n;
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> check_food_table(std::string_view bytes) {
@@ -74,12 +105,10 @@ std::vector<std::string> check_food_table(std::string_view bytes) {
     const int count = static_cast<int>(
         std::min(bytes.size() / FOOD_RECORD_SIZE, static_cast<std::size_t>(FOOD_COUNT)));
     std::unordered_map<std::string_view, int> first_with_name;
-    std::string_view previous;
     for (int n = 1; n <= count; ++n) {
         const FoodRecord record = record_at(bytes, n);
         // The name's bytes live in bytes, so the views stay valid for the whole check.
-        const std::string_view name =
-            bytes.substr(static_cast<std::size_t>((n - 1) * FOOD_RECORD_SIZE), record.name().size());
+        const std::string_view name = name_at(bytes, n);
         const std::string shown = food_name_to_utf8(name);
         check_name(n, name, shown, faults);
         if (!name.empty()) {
@@ -89,11 +118,8 @@ std::vector<std::string> check_food_table(std::string_view bytes) {
                                            shown.c_str(), it->second));
         }
         check_values(n, record, shown, faults);
-        if (n > 1 && name < previous)
-            faults.push_back(formatted("food %d \"%s\": out of order, it sorts before food %d", n,
-                                       shown.c_str(), n - 1));
-        previous = name;
     }
+    check_prefix_runs(bytes, count, faults);
     return faults;
 }
 

@@ -13,8 +13,8 @@ inline constexpr double MOST_GRAMS_PER_100_G = 100.5;
 // Every fault of a food table's bytes, one line each, in the order of the file: its size,
 // then for each food its name (empty, same as an earlier one, lower-case letters or control
 // bytes that no typing reaches, longer than the list shows), its values (negative, not a
-// number, infinite, more than 100 g per 100 g) and its place in the sort order. Empty when
-// the table is sound.
+// number, infinite, more than 100 g per 100 g); then each food parted from the others that
+// begin with the same text. Empty when the table is sound.
 [[nodiscard]] std::vector<std::string> check_food_table(std::string_view bytes);
 
 }  // namespace orbalix

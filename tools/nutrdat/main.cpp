@@ -55,8 +55,9 @@ constexpr std::string_view CHECK_HELP =
     "Reports, one line each, every fault of a table: its size; names that are empty, the\n"
     "same as another, not reachable by typing (lower-case letters, control bytes) or longer\n"
     "than the 47 columns of the list; values that are negative, not a number, infinite or\n"
-    "more than 100 g per 100 g; foods out of sort order. Exit status 0 only when the table\n"
-    "is sound.\n"
+    "more than 100 g per 100 g; foods parted from the others that begin with the same text\n"
+    "(the search runs forward only, so these must stand together). Exit status 0 only when\n"
+    "the table is sound.\n"
     "\n"
     "  --help          show this text\n";
 
