@@ -1,7 +1,7 @@
 #include "support/sample_screens.h"
 
-#include "app/frame_screens.h"
 #include "console/console.h"
+#include "console/frame_screens.h"
 
 namespace orbalix::bench {
 namespace {

@@ -1,7 +1,10 @@
 #include "app/main_loop.h"
 
+#include "console/frame_screens.h"
 #include "entry/food_selector.h"
 #include "entry/weight_entry.h"
+#include "report/printed_report.h"
+#include "views/analysis_viewer.h"
 
 namespace orbalix {
 
@@ -14,7 +17,17 @@ void run_main_loop(Session& session) {
             session.meal.next_slot = 1;
             continue;
         }
-        if (chosen == CMD_DISPLAYED) continue;
+        // The analysis and the report leave their own screens behind; the selector draws its
+        // fields and the food list on the redrawn main screen when it starts again.
+        if (chosen == CMD_ANALYSIS) {
+            if (show_analysis(session)) draw_main_screen(session.console);
+            continue;
+        }
+        if (chosen == CMD_PRINT) {
+            print_report(session);
+            draw_main_screen(session.console);
+            continue;
+        }
         if (entry_count(session.meal.slots) == MEAL_CAPACITY) {
             // A full meal takes no more entries: an append would overwrite the 50th.
             beep(session.console, ERROR_CUE);

@@ -1,8 +1,8 @@
 #include "app/program.h"
 
 #include "app/food_table_loader.h"
-#include "app/frame_screens.h"
 #include "app/main_loop.h"
+#include "console/frame_screens.h"
 
 namespace orbalix {
 namespace {

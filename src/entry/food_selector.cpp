@@ -4,12 +4,9 @@
 #include <span>
 #include <string_view>
 
-#include "app/frame_screens.h"
 #include "console/popups.h"
 #include "entry/food_list.h"
 #include "entry/food_search.h"
-#include "report/printed_report.h"
-#include "views/analysis_viewer.h"
 
 namespace orbalix {
 namespace {
@@ -56,14 +53,9 @@ public:
                     show_help(con_);
                     break;
                 case KEY_F3:
-                    show_analysis(session_);
-                    return CMD_DISPLAYED;
+                    return CMD_ANALYSIS;
                 case KEY_F5:
-                    if (confirm_action(con_, "PRINT ")) {
-                        print_report(session_);
-                        draw_main_screen(con_);
-                        start();
-                    }
+                    if (confirm_action(con_, "PRINT ")) return CMD_PRINT;
                     break;
                 case KEY_F8:
                     if (confirm_action(con_, "CLEAR ")) return CMD_CLEAR;

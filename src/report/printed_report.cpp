@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "app/frame_screens.h"
 #include "console/attributes.h"
+#include "console/frame_screens.h"
 #include "data/amounts.h"
 #include "data/nutrients.h"
 #include "report/printer_amount.h"

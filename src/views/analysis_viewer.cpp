@@ -1,8 +1,6 @@
 #include "views/analysis_viewer.h"
 
-#include "app/frame_screens.h"
 #include "console/popups.h"
-#include "entry/food_list.h"
 #include "views/analysis_page.h"
 #include "views/totals_view.h"
 
@@ -15,8 +13,8 @@ bool slot_empty(const Session& session, int position) {
 
 }  // namespace
 
-void show_analysis(Session& session) {
-    if (slot_empty(session, 1)) return;
+bool show_analysis(Session& session) {
+    if (slot_empty(session, 1)) return false;
     Console& con = session.console;
     draw_analysis_frame(con);
 
@@ -43,8 +41,7 @@ void show_analysis(Session& session) {
     }
 
     show_totals(session);
-    draw_main_screen(con);
-    draw_food_list(session, 1);
+    return true;
 }
 
 }  // namespace orbalix

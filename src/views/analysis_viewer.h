@@ -1,11 +1,12 @@
 #pragma once
 
-#include "app/session.h"
+#include "session/session.h"
 
 namespace orbalix {
 
-// The per-entry analysis pages, then the totals page, then the main screen and the food
-// list redrawn; returns at once, drawing nothing, when the meal list is empty.
-void show_analysis(Session& session);
+// The per-entry analysis pages, then the totals page; returns true once the user has left
+// them, with the totals page still on the screen, or false at once, drawing nothing, when
+// the meal list is empty.
+[[nodiscard]] bool show_analysis(Session& session);
 
 }  // namespace orbalix

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/frame_screens.h"
+#include "console/frame_screens.h"
 #include "support/food_fixtures.h"
 #include "support/scripted_platform.h"
 
@@ -89,6 +89,27 @@ TEST(MainLoop, AfterTheAnalysisTheSelectorStartsAfresh) {
         EXPECT_EQ(p.entries(), (std::vector<MealEntry>{{1, 2}, {2, 7}}));
         EXPECT_EQ(p.session.meal.next_slot, 3);
     }
+}
+
+TEST(MainLoop, AfterTheAnalysisOrTheReportTheSelectorWaitsOnAFreshMainScreen) {
+    const std::initializer_list<KeyCode> commands[] = {
+        {'c', KEY_F3, KEY_ESC, ' '},  // the entry's page, the totals page
+        {'c', KEY_F5, KEY_Y},         // the report goes to the printer
+    };
+    for (const std::initializer_list<KeyCode> keys : commands) {
+        Program p(1);
+        p.platform.add_keys(keys);
+        p.run("");
+        // The wait for F10 (its cue and the answer's wait follow): the list back at food 1,
+        // the typed C gone.
+        const std::vector<Screen>& frames = p.platform.frames;
+        ASSERT_GE(frames.size(), 4u);
+        EXPECT_EQ(frames[frames.size() - 3], frames[0]) << keys.begin()[1];
+    }
+    Program printed(1);
+    printed.platform.add_keys({KEY_F5, KEY_Y});
+    printed.run("");
+    EXPECT_NE(printed.platform.printed.find("APPLE"), std::string::npos);
 }
 
 TEST(MainLoop, AFullMealKeepsItsFiftiethEntry) {

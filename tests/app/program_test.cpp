@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/frame_screens.h"
+#include "console/frame_screens.h"
 #include "support/food_fixtures.h"
 #include "support/frame_fixtures.h"
 #include "support/scripted_platform.h"

@@ -6,7 +6,7 @@ from pathlib import Path
 
 from nutrient_rules import NUTRIENTS, PRINTED_LABEL, PRINTER_UNITS, meal_totals, printed_amounts
 
-_FRAME_SCREENS = Path(__file__).resolve().parents[2] / "src" / "app" / "frame_screens.h"
+_FRAME_SCREENS = Path(__file__).resolve().parents[2] / "src" / "console" / "frame_screens.h"
 
 
 def maker_notice():

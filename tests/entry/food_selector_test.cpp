@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/frame_screens.h"
+#include "console/frame_screens.h"
 #include "entry/selector_screen.h"
 #include "support/frame_fixtures.h"
 #include "support/scripted_platform.h"
@@ -215,7 +215,8 @@ TEST(FoodSelector, ConfirmedCommandsReturnTheirCodes) {
     const Case cases[] = {
         {{'a', KEY_F8, 'y'}, CMD_CLEAR},
         {{'a', KEY_F10, 'Y'}, CMD_EXIT},
-        {{'a', KEY_F3}, CMD_DISPLAYED},
+        {{'a', KEY_F3}, CMD_ANALYSIS},
+        {{'a', KEY_F5, 'y'}, CMD_PRINT},
     };
     for (const Case& c : cases) {
         Dialogue d;
@@ -238,16 +239,6 @@ TEST(FoodSelector, CommandsAnsweredNoLeaveScreenAndSearchAsTheyWere) {
         EXPECT_EQ(d.platform.tones, (std::vector<Tone>{{800, 150}}));
         EXPECT_EQ(d.platform.printer_opens, 0);
     }
-}
-
-TEST(FoodSelector, ConfirmedPrintStartsAfreshOnARedrawnMainScreen) {
-    Dialogue d;
-    const Screen fresh = d.waiting_after({});
-    // A second run of the dialogue, over a screen that only a redrawn main screen clears.
-    print_field(d.session.console, 1, 21, 80, "a page of the analysis");
-    d.platform.type("bro");
-    const Screen& after = d.waiting_after({KEY_DOWN, KEY_F5, 'y'});
-    EXPECT_EQ(after, fresh);
 }
 
 TEST(FoodSelector, HelpComesAndGoesAndTheSearchGoesOn) {

@@ -18,9 +18,9 @@
 #include <string>
 
 #include "app/program.h"
-#include "app/session.h"
 #include "data/food_table_file.h"
 #include "fuzz_bytes.h"
+#include "session/session.h"
 #include "session_fuzz_platform.h"
 #include "support/food_fixtures.h"
 

@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "app/meal_list.h"
 #include "console/cp437.h"
 #include "console/key_codes.h"
 #include "data/food_record.h"
+#include "data/meal_list.h"
 
 namespace orbalix {
 namespace {

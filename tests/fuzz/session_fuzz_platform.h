@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "app/session.h"
 #include "console/platform.h"
 #include "fuzz_bytes.h"
+#include "session/session.h"
 
 namespace orbalix {
 

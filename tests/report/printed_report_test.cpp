@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/frame_screens.h"
+#include "console/frame_screens.h"
 #include "support/food_fixtures.h"
 #include "support/screen_fixture.h"
 #include "support/scripted_platform.h"

@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/frame_screens.h"
-#include "entry/food_list.h"
+#include "console/frame_screens.h"
 #include "support/food_fixtures.h"
-#include "support/scripted_platform.h"
 #include "support/screen_fixture.h"
+#include "support/scripted_platform.h"
 
 namespace orbalix {
 namespace {
@@ -142,7 +141,7 @@ struct Viewer {
 
     // Runs the viewer; the script must hold exactly the keys it reads.
     void run() {
-        show_analysis(session);
+        EXPECT_TRUE(show_analysis(session));
         EXPECT_TRUE(platform.keys.empty()) << platform.keys.size() << " keys left unread";
     }
 
@@ -171,22 +170,11 @@ struct AppleViewer : Viewer {
     }
 };
 
-// The screen the viewer must leave: the main screen with the food list from food 1.
-Screen main_screen_with_list(const Session& viewed) {
-    ScriptedPlatform platform;
-    Session expected{platform};
-    expected.foods = viewed.foods;
-    set_attribute(expected.console, WHITE_ON_BLACK);  // the grey backdrop keeps foreground 0xF
-    draw_main_screen(expected.console);
-    draw_food_list(expected, 1);
-    return expected.console.screen;
-}
-
 TEST(AnalysisViewer, EmptyMealDrawsNothingAndReadsNoKey) {
     Viewer v{{}, {}, {KEY_ESC}};
     draw_main_screen(v.session.console);
     const Screen before = v.session.console.screen;
-    show_analysis(v.session);
+    EXPECT_FALSE(show_analysis(v.session));
     EXPECT_TRUE(v.platform.frames.empty());
     EXPECT_EQ(v.platform.keys.size(), 1u);
     EXPECT_EQ(v.session.console.screen, before);
@@ -201,7 +189,7 @@ TEST(AnalysisViewer, OneEntryPageAndTotalsCellForCell) {
     for (std::size_t i = 1; i < 7; ++i)  // PgDn on the only entry, PgUp and other keys: the same page
         EXPECT_EQ(v.platform.frames[i], v.platform.frames[0]) << "frame " << i;
     EXPECT_TRUE(screen_matches(v.platform.frames[7], APPLE_TOTALS));
-    EXPECT_EQ(v.session.console.screen.cells, main_screen_with_list(v.session).cells);
+    EXPECT_EQ(v.session.console.screen, v.platform.frames.back());  // the caller redraws
     EXPECT_EQ(v.session.meal.slots[1], (MealEntry{1, 150}));
     EXPECT_EQ(v.session.meal.next_slot, 2);
     EXPECT_TRUE(v.platform.tones.empty());
@@ -315,7 +303,7 @@ TEST(AnalysisViewer, PageDownOnTheFiftiethEntryEndsThePages) {
     EXPECT_EQ(shown[49], "Food  50 _______ FILLER 050|50 g");
     EXPECT_EQ(shown[50], "T O T A L|");
     EXPECT_EQ(entry_count(v.session.meal.slots), 50);
-    EXPECT_EQ(v.session.console.screen.cells, main_screen_with_list(v.session).cells);
+    EXPECT_EQ(v.session.console.screen, v.platform.frames.back());  // the caller redraws
 }
 
 TEST(AnalysisViewer, NameIsShownWholeOneCellPerByte) {

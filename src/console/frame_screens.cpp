@@ -1,4 +1,4 @@
-#include "app/frame_screens.h"
+#include "console/frame_screens.h"
 
 #include <array>
 

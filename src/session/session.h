@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/meal_list.h"
 #include "console/console.h"
 #include "data/food_record.h"
+#include "data/meal_list.h"
 
 namespace orbalix {
 

@@ -1,4 +1,4 @@
-#include "app/meal_list.h"
+#include "data/meal_list.h"
 
 #include <algorithm>
 
