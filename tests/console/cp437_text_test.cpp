@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/session.h"
 #include "console/cp437.h"
 #include "report/printed_report.h"
+#include "session/session.h"
 #include "support/food_fixtures.h"
 #include "support/scripted_platform.h"
 
