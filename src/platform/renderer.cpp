@@ -12,8 +12,8 @@ constexpr std::size_t UNBRACKETED_FRAME_BYTES = 48;
 constexpr int MAX_REWRITTEN_GAP = 8;
 // An erase of a blank run inside a row costs a count and a move past it afterwards.
 constexpr int MIN_ERASED_RUN = 12;
-// An erase to the end of the row costs three bytes.
-constexpr int MIN_ERASED_TAIL = 4;
+// An erase that reaches the end of the row needs no move past it, only its four bytes.
+constexpr int MIN_ERASED_TAIL = 5;
 
 std::size_t index_of(int column, int row) {
     return static_cast<std::size_t>(row - 1) * SCREEN_COLUMNS +
@@ -34,7 +34,15 @@ std::string_view Renderer::enter_sequence() {
 }
 
 std::string_view Renderer::leave_sequence() {
-    return "\x1b[?2026l\x1b[0m\x1b(B\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1049l";
+    return "\x1b[0m\x1b(B\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1049l";
+}
+
+bool Renderer::opens_update(std::string_view frame) {
+    return frame.starts_with(SYNC_BEGIN);
+}
+
+std::string_view Renderer::update_end_sequence() {
+    return SYNC_END;
 }
 
 void Renderer::render(const Screen& screen, std::string& out) {

@@ -35,9 +35,17 @@ public:
     // clear.
     [[nodiscard]] static std::string_view enter_sequence();
 
-    // Bytes that end it: synchronized output ended, SGR 0, ASCII character set, cursor shape
-    // reset (CSI 0 SP q), cursor shown (CSI ?25h), autowrap on, leave alternate screen.
+    // Bytes that end it: SGR 0, ASCII character set, cursor shape reset (CSI 0 SP q), cursor
+    // shown (CSI ?25h), autowrap on, leave alternate screen.
     [[nodiscard]] static std::string_view leave_sequence();
+
+    // Whether a rendered frame opens a synchronized update (CSI ?2026h), which its last bytes
+    // close again.
+    [[nodiscard]] static bool opens_update(std::string_view frame);
+    // The bytes that close a synchronized update (CSI ?2026l): sent on leaving only when a
+    // frame that opened one did not get through whole, since some terminals warn of a close
+    // without an open.
+    [[nodiscard]] static std::string_view update_end_sequence();
 
 private:
     // Brings the cursor to (column, row): by a move, or by writing again the unchanged cells

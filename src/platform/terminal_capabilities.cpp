@@ -35,13 +35,15 @@ bool names_utf8(std::string_view locale) {
 }
 
 ColorMode colors_from_hints(const TerminalHints& hints) {
+    if (hints.no_color) return ColorMode::MONOCHROME;
     if (hints.colorterm == "truecolor" || hints.colorterm == "24bit") return ColorMode::TRUECOLOR;
     if (hints.terminfo_found) {
         if (hints.terminfo_rgb || hints.terminfo_colors >= DIRECT_COLORS)
             return ColorMode::TRUECOLOR;
         if (hints.terminfo_colors >= 256) return ColorMode::XTERM_256;
         if (hints.terminfo_colors >= 16) return ColorMode::ANSI_16;
-        return ColorMode::ANSI_8;
+        if (hints.terminfo_colors >= 8) return ColorMode::ANSI_8;
+        return ColorMode::MONOCHROME;
     }
     // No description: the name is all there is.
     if (contains(hints.term, "direct")) return ColorMode::TRUECOLOR;
@@ -63,7 +65,15 @@ std::string_view locale_from_environment() {
     return {};
 }
 
-// Reads the three hints of TERM's terminal description, when there is one. A name with a
+// TERM as it may be shown in a message: anything but printable ASCII becomes '?', so that
+// the variable cannot send control sequences to the user's terminal.
+std::string printable(std::string_view text) {
+    std::string shown;
+    for (const char ch : text.substr(0, 64)) shown += ch >= 0x20 && ch < 0x7F ? ch : '?';
+    return shown;
+}
+
+// Reads the hints of TERM's terminal description, when there is one. A name with a
 // slash is refused: it would name a file instead of a terminal.
 void read_terminfo(TerminalHints& hints) {
     if (hints.term.empty() || contains(hints.term, "/")) return;
@@ -75,6 +85,8 @@ void read_terminfo(TerminalHints& hints) {
     hints.terminfo_colors = tigetnum("colors");
     hints.terminfo_rgb = tigetflag("RGB") > 0;
     hints.terminfo_bce = tigetflag("bce") > 0;
+    const char* cup = tigetstr("cup");
+    hints.terminfo_cup = cup != nullptr && cup != reinterpret_cast<char*>(-1);
     del_curterm(cur_term);
 }
 
@@ -88,13 +100,29 @@ TerminalCapabilities capabilities_from_hints(const TerminalHints& hints) {
     return caps;
 }
 
-TerminalCapabilities detect_terminal_capabilities() {
+std::string terminal_refusal(const TerminalHints& hints) {
+    if (hints.term.empty())
+        return "orbalix: TERM is not set, so the kind of terminal is not known; set it to the "
+               "terminal's name, such as TERM=xterm-256color\n";
+    if (hints.term == "dumb" || (hints.terminfo_found && !hints.terminfo_cup))
+        return "orbalix: the terminal \"" + printable(hints.term) +
+               "\" cannot move its cursor, and ORBALIX needs a full screen; start it in a "
+               "terminal such as xterm, or set TERM to the terminal's name\n";
+    return {};
+}
+
+TerminalHints read_terminal_hints() {
     TerminalHints hints;
     hints.colorterm = environment("COLORTERM");
     hints.term = environment("TERM");
     hints.locale = locale_from_environment();
+    hints.no_color = !environment("NO_COLOR").empty();
     read_terminfo(hints);
-    return capabilities_from_hints(hints);
+    return hints;
+}
+
+TerminalCapabilities detect_terminal_capabilities() {
+    return capabilities_from_hints(read_terminal_hints());
 }
 
 }  // namespace orbalix

@@ -53,6 +53,8 @@ SgrColor sgr_color(ColorMode mode, bool background, int pc_colour) {
             written = std::snprintf(sgr.text.data(), sgr.text.size(), "%d", base + ansi);
             break;
         }
+        case ColorMode::MONOCHROME:
+            break;  // no colours are sent at all
     }
     sgr.length = static_cast<std::uint8_t>(written > 0 ? written : 0);
     return sgr;

@@ -16,7 +16,7 @@ struct SgrColor {
 // The parameters that select PC colour pc_colour (0..15) as foreground, or (0..7) as
 // background, in this mode: the exact VGA colour in TRUECOLOR, the nearest xterm entry in
 // XTERM_256, the ANSI colour otherwise; ANSI_8 gives the dark eight only (bold adds the
-// brightness of a foreground).
+// brightness of a foreground); nothing in MONOCHROME.
 [[nodiscard]] SgrColor sgr_color(ColorMode mode, bool background, int pc_colour);
 
 }  // namespace orbalix

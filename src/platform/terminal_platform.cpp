@@ -44,8 +44,14 @@ std::unique_ptr<TerminalPlatform> TerminalPlatform::open(int input_fd, int outpu
         std::fputs("orbalix: standard input and standard output must be a terminal\n", stderr);
         return nullptr;
     }
+    // A terminal that cannot show the screen is refused before a byte is sent to it.
+    const TerminalHints hints = read_terminal_hints();
+    if (const std::string refusal = terminal_refusal(hints); !refusal.empty()) {
+        std::fputs(refusal.c_str(), stderr);
+        return nullptr;
+    }
     std::unique_ptr<TerminalPlatform> platform{
-        new TerminalPlatform(input_fd, output_fd, detect_terminal_capabilities())};
+        new TerminalPlatform(input_fd, output_fd, capabilities_from_hints(hints))};
     if (!platform->start()) {
         std::fputs("orbalix: the terminal cannot be switched to raw mode\n", stderr);
         return nullptr;
@@ -69,7 +75,9 @@ TerminalPlatform::~TerminalPlatform() {
 }
 
 bool TerminalPlatform::start() {
-    if (!session_.begin(input_fd_, output_fd_, enter_bytes(), leave_bytes())) return false;
+    if (!session_.begin(input_fd_, output_fd_, enter_bytes(), leave_bytes(),
+                        Renderer::update_end_sequence()))
+        return false;
     fits_ = screen_fits(read_terminal_size(output_fd_));
     if (!fits_) show_current_size();
     return true;
@@ -92,9 +100,15 @@ void TerminalPlatform::show_current_size() {
 void TerminalPlatform::write_frame() {
     renderer_.render(shown_, frame_);
     if (frame_.empty()) return;
+    const bool bracketed = Renderer::opens_update(frame_);
+    if (bracketed) session_.set_update_open(true);
     // A frame that did not get through in full leaves the terminal unknown: repaint all next.
-    if (write_fully(output_fd_, frame_, FRAME_WRITE_TIMEOUT_MS) != WriteOutcome::WRITTEN)
+    // Its update stays open until a whole bracketed frame closes it, or the session's end does.
+    if (write_fully(output_fd_, frame_, FRAME_WRITE_TIMEOUT_MS) != WriteOutcome::WRITTEN) {
         renderer_.invalidate();
+        return;
+    }
+    if (bracketed) session_.set_update_open(false);
 }
 
 void TerminalPlatform::present(const Screen& screen) {

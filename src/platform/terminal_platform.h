@@ -21,7 +21,8 @@ namespace orbalix {
 class TerminalPlatform : public Platform {
 public:
     // The platform on standard input and output; nothing, after one line on standard error
-    // and with the terminal untouched, when they are not both terminals.
+    // and with the terminal untouched, when they are not both terminals or TERM names no
+    // terminal that can show a full screen (see terminal_refusal).
     [[nodiscard]] static std::unique_ptr<TerminalPlatform> open();
     // The platform on the given terminal descriptors, with the same refusal as open().
     [[nodiscard]] static std::unique_ptr<TerminalPlatform> open(int input_fd, int output_fd);

@@ -30,6 +30,9 @@ struct RestoreState {
     std::size_t leave_length = 0;
     char enter[TerminalSession::ENTER_BYTES_MAX]{};
     std::size_t enter_length = 0;
+    char update_end[TerminalSession::UPDATE_END_BYTES_MAX]{};
+    std::size_t update_end_length = 0;
+    volatile std::sig_atomic_t update_open = 0;
     int wake_read = -1;
     int wake_write = -1;
     volatile std::sig_atomic_t active = 0;
@@ -61,6 +64,11 @@ void write_all(int fd, std::string_view bytes) {
 }
 
 void put_terminal_back() {
+    if (restore_state.update_open) {
+        write_all(restore_state.output_fd,
+                  {restore_state.update_end, restore_state.update_end_length});
+        restore_state.update_open = 0;
+    }
     write_all(restore_state.output_fd, {restore_state.leave, restore_state.leave_length});
     (void)tcsetattr(restore_state.input_fd, TCSANOW, &restore_state.saved);
 }
@@ -204,9 +212,9 @@ TerminalSession::~TerminalSession() {
 }
 
 bool TerminalSession::begin(int input_fd, int output_fd, std::string_view enter_bytes,
-                            std::string_view leave_bytes) {
+                            std::string_view leave_bytes, std::string_view update_end_bytes) {
     if (running_ || restore_state.input_fd >= 0 || leave_bytes.size() > LEAVE_BYTES_MAX ||
-        enter_bytes.size() > ENTER_BYTES_MAX)
+        enter_bytes.size() > ENTER_BYTES_MAX || update_end_bytes.size() > UPDATE_END_BYTES_MAX)
         return false;
     termios saved{};
     if (tcgetattr(input_fd, &saved) != 0) return false;
@@ -220,6 +228,9 @@ bool TerminalSession::begin(int input_fd, int output_fd, std::string_view enter_
     restore_state.leave_length = leave_bytes.size();
     std::memcpy(restore_state.enter, enter_bytes.data(), enter_bytes.size());
     restore_state.enter_length = enter_bytes.size();
+    std::memcpy(restore_state.update_end, update_end_bytes.data(), update_end_bytes.size());
+    restore_state.update_end_length = update_end_bytes.size();
+    restore_state.update_open = 0;
     restore_state.raw = raw_mode_of(saved);
     restore_state.wake_read = wake[0];
     restore_state.wake_write = wake[1];
@@ -255,6 +266,10 @@ void TerminalSession::end() {
     restore_state.input_fd = -1;
     restore_state.output_fd = -1;
     (void)sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+void TerminalSession::set_update_open(bool open) {
+    if (running_) restore_state.update_open = open ? 1 : 0;
 }
 
 int TerminalSession::resize_fd() const {

@@ -18,12 +18,18 @@ public:
 
     // Saves the input terminal's settings, installs the signal handlers, switches to raw mode
     // and writes enter_bytes to output_fd; leave_bytes (at most LEAVE_BYTES_MAX) are what end()
-    // and the fatal-signal handlers write before the saved settings come back. False, with
+    // and the fatal-signal handlers write before the saved settings come back, preceded by
+    // update_end_bytes (at most UPDATE_END_BYTES_MAX) while an update is open. False, with
     // nothing changed, when the settings cannot be read or set, or a session is running.
     [[nodiscard]] bool begin(int input_fd, int output_fd, std::string_view enter_bytes,
-                             std::string_view leave_bytes);
+                             std::string_view leave_bytes, std::string_view update_end_bytes = {});
     // Writes the leave bytes, restores the saved settings and the signal dispositions.
     void end();
+
+    // Whether bytes that open an update (a synchronized frame) may have reached the terminal
+    // without the bytes that close it: set before such a frame is written, cleared once it
+    // got through whole.
+    void set_update_open(bool open);
 
     // A descriptor that becomes readable when the window size changed, or the program was
     // continued after a stop: the whole screen is to be drawn again; -1 before begin().
@@ -35,6 +41,7 @@ public:
     // handlers can reach (a stop puts the terminal back; a continue takes it again).
     static constexpr std::size_t LEAVE_BYTES_MAX = 256;
     static constexpr std::size_t ENTER_BYTES_MAX = 256;
+    static constexpr std::size_t UPDATE_END_BYTES_MAX = 16;
 
 private:
     bool running_ = false;

@@ -103,6 +103,13 @@ int wanted_set(const TerminalGlyph& glyph) {
     return glyph.length == 1 && glyph.bytes[0] < 0x5F ? -1 : 0;
 }
 
+// Without colours, the backgrounds of headings, the highlighted row, bars and pop-ups (red,
+// magenta and the other strong ones) show in reverse video; black, blue and grey, the
+// backgrounds of the page and its text areas, stay normal.
+bool reverse_video(int background) {
+    return background != 0 && background != 1 && background != 7;
+}
+
 }  // namespace
 
 TerminalState::TerminalState(const TerminalCapabilities& caps) : colors_{caps.colors} {
@@ -138,11 +145,17 @@ void TerminalState::move_to(std::string& out, int column, int row) {
 bool TerminalState::writes_as_is(Cell cell) const {
     const bool blank = cell.character == ' ';
     const int colour = cell.attribute & 0x0F;
-    const int sent_colour = colors_ == ColorMode::ANSI_8 ? colour & 7 : colour;
-    if (background_ != ((cell.attribute >> 4) & 7)) return false;
+    const int background = (cell.attribute >> 4) & 7;
     if (blink_ != (blank ? 0 : (cell.attribute >> 7))) return false;
-    if (!blank && foreground_ != sent_colour) return false;
-    if (!blank && colors_ == ColorMode::ANSI_8 && bold_ != (colour >> 3)) return false;
+    if (colors_ == ColorMode::MONOCHROME) {
+        if (background_ != static_cast<int>(reverse_video(background))) return false;
+        if (!blank && bold_ != (colour >> 3)) return false;
+    } else {
+        const int sent_colour = colors_ == ColorMode::ANSI_8 ? colour & 7 : colour;
+        if (background_ != background) return false;
+        if (!blank && foreground_ != sent_colour) return false;
+        if (!blank && colors_ == ColorMode::ANSI_8 && bold_ != (colour >> 3)) return false;
+    }
     const int wanted = wanted_set(glyphs_[cell.character]);
     return wanted < 0 || line_drawing_ == wanted;
 }
@@ -164,10 +177,8 @@ void TerminalState::write(std::string& out, Cell cell) {
 
 void TerminalState::erase(std::string& out, Cell blank, int count) {
     set_pen(out, blank);
-    if (column_ != 0 && column_ + count - 1 >= SCREEN_COLUMNS) {
-        out += "\x1b[K";
-        return;
-    }
+    // Erase-characters, never erase-to-end-of-line: in a window wider than the screen the
+    // latter paints the background on to the window's edge.
     const Sequence s = format_number("\x1b[%dX", count);
     out.append(s.text.data(), static_cast<std::size_t>(s.length));
 }
@@ -204,7 +215,18 @@ void TerminalState::set_pen(std::string& out, Cell cell) {
     std::size_t length = 0;
     if (blink_ != blink) append_parameter(params, length, blink != 0 ? "5" : "25");
     blink_ = blink;
-    if (!blank) {
+    if (colors_ == ColorMode::MONOCHROME) {
+        // background_ holds whether reverse video is on.
+        if (!blank && bold_ != (colour >> 3)) {
+            bold_ = colour >> 3;
+            append_parameter(params, length, bold_ != 0 ? "1" : "22");
+        }
+        const int reverse = reverse_video(background) ? 1 : 0;
+        if (background_ != reverse) {
+            background_ = reverse;
+            append_parameter(params, length, reverse != 0 ? "7" : "27");
+        }
+    } else if (!blank) {
         const int sent_colour = colors_ == ColorMode::ANSI_8 ? colour & 7 : colour;
         if (colors_ == ColorMode::ANSI_8 && bold_ != (colour >> 3)) {
             bold_ = colour >> 3;
@@ -216,7 +238,7 @@ void TerminalState::set_pen(std::string& out, Cell cell) {
             foreground_ = sent_colour;
         }
     }
-    if (background_ != background) {
+    if (colors_ != ColorMode::MONOCHROME && background_ != background) {
         const SgrColor sgr = sgr_color(colors_, true, background);
         append_parameter(params, length, {sgr.text.data(), sgr.length});
         background_ = background;

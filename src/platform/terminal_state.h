@@ -37,7 +37,8 @@ public:
     // Writes cell at the cursor after setting what it needs; the cursor steps right.
     void write(std::string& out, Cell cell);
     // Paints count cells from the cursor as blanks with the background of blank, by an
-    // erase; the cursor stays. Only for terminals whose erases paint the background.
+    // erase of exactly those cells; the cursor stays. Only for terminals whose erases paint
+    // the background.
     void erase(std::string& out, Cell blank, int count);
 
     // Shows the cursor at the screen's position with the look of its shape, or hides it. A

@@ -11,10 +11,10 @@ namespace orbalix {
 namespace {
 
 constexpr ColorMode ALL_MODES[] = {ColorMode::TRUECOLOR, ColorMode::XTERM_256, ColorMode::ANSI_16,
-                                   ColorMode::ANSI_8};
+                                   ColorMode::ANSI_8, ColorMode::MONOCHROME};
 
 std::string mode_name(const TerminalCapabilities& caps) {
-    static constexpr const char* NAMES[] = {"truecolor", "256", "ansi16", "ansi8"};
+    static constexpr const char* NAMES[] = {"truecolor", "256", "ansi16", "ansi8", "mono"};
     return std::string{NAMES[static_cast<int>(caps.colors)]} + (caps.utf8 ? " utf8" : " ascii") +
            (caps.background_color_erase ? " bce" : "");
 }
@@ -214,6 +214,17 @@ TEST(Renderer, CursorShowsWithTheLookOfItsShapeOrHides) {
     EXPECT_EQ(terminal.show(screen), "\x1b[2 q");
 }
 
+// Whether the bytes hold an erase-characters sequence (CSI n X).
+bool has_erase_characters(std::string_view bytes) {
+    for (std::size_t at = bytes.find("\x1b["); at != std::string_view::npos;
+         at = bytes.find("\x1b[", at + 1)) {
+        std::size_t end = at + 2;
+        while (end < bytes.size() && bytes[end] >= '0' && bytes[end] <= '9') ++end;
+        if (end > at + 2 && end < bytes.size() && bytes[end] == 'X') return true;
+    }
+    return false;
+}
+
 TEST(Renderer, BlanksAreErasedOnlyWhereErasesPaintTheBackground) {
     Screen text;
     for (Cell& cell : text.cells) cell = {'X', 0x1F};
@@ -227,8 +238,34 @@ TEST(Renderer, BlanksAreErasedOnlyWhereErasesPaintTheBackground) {
         // taken for still holding it.
         for (const Screen* screen : {&text, &blanks, &text}) {
             const std::string& out = terminal.show(*screen);
-            EXPECT_EQ(out.find("\x1b[K") != std::string::npos, bce && screen == &blanks);
+            EXPECT_EQ(has_erase_characters(out), bce && screen == &blanks);
+            EXPECT_EQ(out.find("\x1b[K"), std::string::npos);  // it would paint past column 80
             EXPECT_TRUE(emulator_shows(terminal.emulator, *screen, caps)) << bce;
+        }
+    }
+}
+
+TEST(Renderer, ErasesNothingPastTheEightiethColumnOfAWiderWindow) {
+    Screen screen;
+    for (Cell& cell : screen.cells) cell = {' ', 0x1F};
+    screen.at(1, 1) = {'A', 0x1F};
+    const TerminalCapabilities caps{ColorMode::XTERM_256, true, true};
+    Renderer renderer{caps};
+    VtermEmulator wide{true, 100};
+    wide.feed(Renderer::enter_sequence());
+    std::string out;
+    renderer.render(screen, out);
+    wide.feed(out);
+    screen.at(1, 1) = {' ', 0x4E};  // and a frame that erases only part of the screen
+    for (int column = 60; column <= 80; ++column) screen.at(column, 5).attribute = 0x4E;
+    renderer.render(screen, out);
+    wide.feed(out);
+    for (int row = 1; row <= SCREEN_ROWS; ++row) {
+        EXPECT_TRUE(color_is(wide.cell(80, row).bg, expected_color(caps.colors, row == 5 ? 4 : 1)))
+            << row;
+        for (int column = 81; column <= 100; ++column) {
+            const VTermScreenCell cell = wide.cell(column, row);
+            ASSERT_TRUE(VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)) << column << "," << row;
         }
     }
 }

@@ -22,12 +22,17 @@ TEST(TerminalCapabilities, ColoursComeFromColortermThenTerminfoThenTheName) {
         {{"", "tmux-256color", "", true, 256, false, false}, ColorMode::XTERM_256},
         {{"", "xterm-16color", "", true, 16, false, false}, ColorMode::ANSI_16},
         {{"", "linux", "", true, 8, false, true}, ColorMode::ANSI_8},
-        {{"", "vt100", "", true, -1, false, false}, ColorMode::ANSI_8},
+        {{"", "vt100", "", true, -1, false, false}, ColorMode::MONOCHROME},
+        {{"", "vt52", "", true, 2, false, false}, ColorMode::MONOCHROME},
+        // NO_COLOR wins over everything.
+        {{"truecolor", "xterm-256color", "", true, 256, false, true, true, true},
+         ColorMode::MONOCHROME},
         // No description found: the name decides.
         {{"", "foot-direct", "", false, -1, false, false}, ColorMode::TRUECOLOR},
         {{"", "screen-256color", "", false, -1, false, false}, ColorMode::XTERM_256},
         {{"", "linux", "", false, -1, false, false}, ColorMode::ANSI_8},
         {{"", "", "", false, -1, false, false}, ColorMode::ANSI_16},
+        {{"", "kitty-new", "", false, -1, false, false}, ColorMode::ANSI_16},
     };
     for (const Row& r : ROWS)
         EXPECT_EQ(capabilities_from_hints(r.hints).colors, r.colors)
@@ -52,6 +57,33 @@ TEST(TerminalCapabilities, Utf8WhenTheLocaleNamesItAndEraseOnlyWhenDeclared) {
         capabilities_from_hints({"", "xterm", "", true, 8, false, true}).background_color_erase);
     EXPECT_FALSE(capabilities_from_hints({"", "tmux-256color", "", true, 256, false, false})
                      .background_color_erase);
+}
+
+TEST(TerminalRefusal, OnlyTerminalsThatCannotAddressTheCursorOrHaveNoName) {
+    struct Row {
+        TerminalHints hints;
+        bool refused;
+    };
+    const Row ROWS[] = {
+        {{"", "", "", false, -1, false, false, false}, true},       // TERM unset
+        {{"", "dumb", "", true, -1, false, false, false}, true},    // no cursor addressing
+        {{"", "dumb", "", false, -1, false, false, false}, true},   // even without a description
+        {{"", "lpr", "", true, -1, false, false, false}, true},     // a printer's description
+        {{"", "vt100", "", true, -1, false, false, true}, false},   // no colours, but a cursor
+        {{"", "xterm", "", true, 8, false, true, true}, false},
+        {{"", "xterm-ghostty", "", false, -1, false, false, false}, false},  // not described here
+    };
+    for (const Row& r : ROWS) {
+        const std::string said = terminal_refusal(r.hints);
+        EXPECT_EQ(!said.empty(), r.refused) << r.hints.term;
+        if (r.refused) {
+            EXPECT_EQ(said.find('\n'), said.size() - 1) << said;  // one line
+        }
+    }
+    // The name is shown, but never as control bytes.
+    const std::string said = terminal_refusal({"", "dumb\x1b]0;x\x07", "", true, -1});
+    EXPECT_EQ(said.find('\x1b'), std::string::npos) << said;
+    EXPECT_NE(said.find("dumb?]0;x?"), std::string::npos) << said;
 }
 
 // The environment of one test, put back afterwards.
@@ -94,6 +126,18 @@ TEST(TerminalCapabilities, DetectionReadsTheInstalledTerminalDescription) {
         EXPECT_EQ(caps.colors, ColorMode::XTERM_256);
         EXPECT_TRUE(caps.utf8);
         EXPECT_TRUE(caps.background_color_erase);  // xterm declares bce
+    }
+    {
+        const Environment env{nullptr, "vt100", "C.UTF-8"};
+        const TerminalHints hints = read_terminal_hints();
+        EXPECT_TRUE(hints.terminfo_found && hints.terminfo_cup);
+        EXPECT_EQ(capabilities_from_hints(hints).colors, ColorMode::MONOCHROME);
+    }
+    {
+        const Environment env{nullptr, "dumb", "C.UTF-8"};
+        const TerminalHints hints = read_terminal_hints();
+        EXPECT_TRUE(hints.terminfo_found);
+        EXPECT_FALSE(hints.terminfo_cup);
     }
     {
         // A name with a slash is never looked up as a file.

@@ -1,10 +1,12 @@
 #include "platform/terminal_platform.h"
 
 #include <gtest/gtest.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 #include <thread>
 
@@ -47,6 +49,42 @@ TEST(TerminalPlatform, RefusesWhenInputOrOutputIsNotATerminal) {
     EXPECT_EQ(pty.take_output(), "");  // the terminal was not touched
     close(pipe_fds[0]);
     close(pipe_fds[1]);
+}
+
+TEST(TerminalPlatform, RefusesATerminalThatCannotShowTheScreenWithoutTouchingIt) {
+    const std::string term = std::getenv("TERM") != nullptr ? std::getenv("TERM") : "";
+    PtyPair pty;
+    const termios before = [&pty] {
+        termios t{};
+        tcgetattr(pty.follower(), &t);
+        return t;
+    }();
+    for (const char* refused : {"dumb", ""}) {
+        setenv("TERM", refused, 1);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(TerminalPlatform::open(pty.follower(), pty.follower()), nullptr) << refused;
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+    }
+    setenv("TERM", term.c_str(), 1);
+    EXPECT_EQ(pty.take_output(), "");
+    termios after{};
+    tcgetattr(pty.follower(), &after);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+}
+
+TEST(TerminalPlatform, LeavesWithoutClosingAnUpdateWhenEveryFrameGotThrough) {
+    PtyPair pty;
+    {
+        const auto platform = TerminalPlatform::open(pty.follower(), pty.follower());
+        ASSERT_NE(platform, nullptr);
+        platform->present(screen_with("a whole frame, synchronized"));
+        const std::string frame = pty.take_output();
+        ASSERT_NE(frame.find("\x1b[?2026l"), std::string::npos);
+    }
+    const std::string leave = pty.take_output();
+    EXPECT_NE(leave.find("\x1b[?1049l"), std::string::npos) << leave;
+    EXPECT_EQ(leave.find("\x1b[?2026l"), std::string::npos) << leave;
 }
 
 TEST(TerminalPlatform, HandsOverTypedKeysAndEndsWhenTheTerminalHangsUp) {

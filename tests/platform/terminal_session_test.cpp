@@ -46,6 +46,18 @@ TEST(TerminalSession, RawWhileRunningAndExactlyAsBeforeAfterwards) {
     EXPECT_TRUE(same_settings(settings_of(pty.follower()), before));
 }
 
+TEST(TerminalSession, ClosesAnUpdateOnLeavingOnlyWhenOneIsOpen) {
+    PtyPair pty;
+    for (const bool open : {false, true}) {
+        TerminalSession session;
+        ASSERT_TRUE(session.begin(pty.follower(), pty.follower(), "", "<leave>", "<close>"));
+        session.set_update_open(true);  // a frame starts, and gets through or not
+        session.set_update_open(open);
+        session.end();
+        EXPECT_EQ(pty.take_output(), open ? "<close><leave>" : "<leave>");
+    }
+}
+
 TEST(TerminalSession, RefusesWhatIsNotATerminalAndASecondSession) {
     int pipe_fds[2];
     ASSERT_EQ(pipe(pipe_fds), 0);

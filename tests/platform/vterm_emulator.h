@@ -14,10 +14,12 @@
 
 namespace orbalix {
 
-// A real terminal emulator of 80x25 cells that the renderer's bytes are fed into.
+// A real terminal emulator of 25 rows (80 columns unless told) that the renderer's bytes are
+// fed into.
 class VtermEmulator {
 public:
-    explicit VtermEmulator(bool utf8 = true) : vt_{vterm_new(SCREEN_ROWS, SCREEN_COLUMNS)} {
+    explicit VtermEmulator(bool utf8 = true, int columns = SCREEN_COLUMNS)
+        : vt_{vterm_new(SCREEN_ROWS, columns)} {
         vterm_set_utf8(vt_, utf8 ? 1 : 0);
         screen_ = vterm_obtain_screen(vt_);
         callbacks_.settermprop = &VtermEmulator::set_property;
@@ -79,6 +81,7 @@ private:
 struct ExpectedColor {
     bool rgb;  // true: red, green, blue below; false: palette index
     int red, green, blue, index;
+    bool terminal_default = false;  // no colour set: the terminal's own
 };
 
 [[nodiscard]] inline ExpectedColor expected_color(ColorMode mode, int pc_colour) {
@@ -100,11 +103,14 @@ struct ExpectedColor {
             return {false, 0, 0, 0, ANSI[c]};
         case ColorMode::ANSI_8:
             return {false, 0, 0, 0, ANSI[c & 7]};
+        case ColorMode::MONOCHROME:
+            return {false, 0, 0, 0, 0, true};
     }
     return {};
 }
 
 [[nodiscard]] inline bool color_is(const VTermColor& got, const ExpectedColor& want) {
+    if (want.terminal_default) return VTERM_COLOR_IS_DEFAULT_FG(&got) || VTERM_COLOR_IS_DEFAULT_BG(&got);
     if (want.rgb)
         return VTERM_COLOR_IS_RGB(&got) && got.rgb.red == want.red && got.rgb.green == want.green &&
                got.rgb.blue == want.blue;
@@ -147,8 +153,13 @@ struct ExpectedColor {
                 fail(column, row, "foreground");
             if (got.attrs.blink != (!blank && (want.attribute & 0x80) != 0))
                 fail(column, row, "blink");
-            const bool bold = caps.colors == ColorMode::ANSI_8 && foreground >= 8;
+            const bool no_colours = caps.colors == ColorMode::MONOCHROME;
+            const bool bold = (caps.colors == ColorMode::ANSI_8 || no_colours) && foreground >= 8;
             if (!blank && got.attrs.bold != bold) fail(column, row, "bold");
+            // Without colours the red, magenta, cyan, green and brown backgrounds are reversed.
+            const int background = (want.attribute >> 4) & 7;
+            const bool reverse = no_colours && background != 0 && background != 1 && background != 7;
+            if (got.attrs.reverse != reverse) fail(column, row, "reverse");
         }
     }
     if (cursor_hidden(screen.cursor_shape)) {
