@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""The include check on small source trees: what it lets through and what it refuses."""
+
+import subprocess
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+CHECK = Path(__file__).resolve().parents[2] / "scripts" / "check_includes.py"
+ROOMS = ("data", "console", "session", "entry", "views", "report", "app", "platform")
+
+
+def run_check(files: dict[str, str]) -> subprocess.CompletedProcess:
+    """Runs the check on a tree of every room plus the given files (path: text)."""
+    with tempfile.TemporaryDirectory() as folder:
+        src = Path(folder)
+        for room in ROOMS:
+            (src / room).mkdir()
+        for name, text in files.items():
+            (src / name).parent.mkdir(parents=True, exist_ok=True)
+            (src / name).write_text(text)
+        return subprocess.run([sys.executable, str(CHECK), str(src)],
+                              capture_output=True, text=True, check=False)
+
+
+class IncludeCheck(unittest.TestCase):
+    def test_includes_down_and_within_a_room_pass(self):
+        result = run_check({
+            "entry/food_selector.cpp": '#include "entry/food_list.h"\n#include "session/session.h"\n'
+                                       '#include "console/popups.h"\n#include <cstdio>\n#include <linux/kd.h>\n',
+            "app/main_loop.cpp": '#include "views/analysis_viewer.h"\n#include "report/printed_report.h"\n',
+            "app/main.cpp": '#include "platform/terminal_platform.h"\n',
+            "session/session.h": '#include "data/meal_list.h"\n',
+        })
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+    def test_each_include_that_reaches_up_or_sideways_fails_with_its_place(self):
+        rows = [
+            ("entry/food_list.h", '#include "session/session.h"\n#include "app/session.h"\n', "entry/food_list.h:2"),
+            ("entry/food_selector.cpp", '#include "views/analysis_viewer.h"\n', "views/analysis_viewer.h"),
+            ("views/analysis_viewer.cpp", '#include "entry/food_list.h"\n', "entry/food_list.h"),
+            ("report/printed_report.cpp", '#  include <app/frame_screens.h>\n', "app/frame_screens.h"),
+            ("console/popups.cpp", '#include "data/food_record.h"\n', "data/food_record.h"),
+            ("data/meal_list.h", '#include "console/screen.h"\n', "console/screen.h"),
+            ("session/session.h", '#include "platform/renderer.h"\n', "platform/renderer.h"),
+            ("app/program.cpp", '#include "platform/terminal_platform.h"\n', "platform/"),
+            ("platform/renderer.cpp", '#include "session/session.h"\n', "session/session.h"),
+            ("entry/weight_entry.cpp", '#include "../views/totals_view.h"\n', "climbs out"),
+        ]
+        for name, text, shown in rows:
+            with self.subTest(name=name, text=text):
+                result = run_check({name: text})
+                self.assertEqual(result.returncode, 1)
+                self.assertIn(shown, result.stderr)
+
+    def test_a_room_may_be_allowed_single_headers_of_another(self):
+        allowed = run_check({"web_platform/web_platform.cpp": '#include "platform/renderer.h"\n'})
+        self.assertEqual(allowed.returncode, 0, allowed.stderr)
+        refused = run_check({"web_platform/web_platform.cpp": '#include "platform/terminal_state.h"\n'})
+        self.assertEqual(refused.returncode, 1)
+        self.assertIn("platform/terminal_state.h", refused.stderr)
+
+    def test_a_room_without_a_row_in_the_table_fails(self):
+        result = run_check({"screens/title.cpp": '#include "console/console.h"\n'})
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("screens/", result.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
