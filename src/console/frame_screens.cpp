@@ -14,7 +14,8 @@ void blank_strip(Console& con, int column, int row, int width) {
 }
 
 void shadow_column(Console& con, int column, int first_row, int last_row) {
-    for (int row = first_row; row <= last_row; ++row) put_cell(con, column, row, WHITE_ON_BLACK, ' ');
+    for (int row = first_row; row <= last_row; ++row)
+        put_cell(con, column, row, WHITE_ON_BLACK, ' ');
 }
 
 // The title box's notice row: the notice centred in 32 cells, the odd blank on the right.
@@ -36,6 +37,24 @@ void clear_to_grey(Console& con) {
 }
 
 }  // namespace
+
+void draw_heading_box(Console& con, int inner_width, std::string_view title) {
+    const auto width = static_cast<std::size_t>(inner_width);
+    std::array<char, SCREEN_COLUMNS> row{};
+    // One row of the box: its two corners or sides, filled between them, text centred.
+    const auto draw_row = [&](int screen_row, char left, char fill, char right,
+                              std::string_view text) {
+        row.fill(fill);
+        row[0] = left;
+        row[width + 1] = right;
+        text.copy(row.data() + 1 + (width - text.size()) / 2, text.size());
+        print_field(con, 25, screen_row, inner_width + 2, {row.data(), width + 2});
+    };
+    set_attribute(con, YELLOW_ON_RED);
+    draw_row(2, '\xDA', '\xC4', '\xBF', {});  // ┌─┐
+    draw_row(3, '\xB3', ' ', '\xB3', title);  // │ │
+    draw_row(4, '\xC0', '\xC4', '\xD9', {});  // └─┘
+}
 
 void draw_title_screen(Console& con) {
     clear_to_grey(con);
@@ -62,17 +81,16 @@ void draw_title_screen(Console& con) {
 
 void draw_main_screen(Console& con) {
     clear_to_grey(con);
-    set_attribute(con, YELLOW_ON_RED);
-    print_field(con, 25, 2, 30, "┌────────────────────────────┐"_cp437);
-    print_field(con, 25, 3, 30, "│          ORBALIX           │"_cp437);
-    print_field(con, 25, 4, 30, "└────────────────────────────┘"_cp437);
+    draw_heading_box(con, 28, "ORBALIX");
 
     set_attribute(con, WHITE_ON_BLUE);
-    print_field(con, 10, 7, 61, "╔═══════════════════════════════════════════════════════════╗"_cp437);
+    print_field(con, 10, 7, 61,
+                "╔═══════════════════════════════════════════════════════════╗"_cp437);
     for (int row = 8; row <= 18; ++row)
         print_field(con, 10, row, 61,
-                      "║                                                           ║"_cp437);
-    print_field(con, 10, 19, 61, "╚═══════════════════════════════════════════════════════════╝"_cp437);
+                    "║                                                           ║"_cp437);
+    print_field(con, 10, 19, 61,
+                "╚═══════════════════════════════════════════════════════════╝"_cp437);
     shadow_column(con, 71, 8, 20);
     blank_strip(con, 14, 20, 58);
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "console/cp437.h"
+#include "console/frame_screens.h"
 #include "data/amounts.h"
 #include "data/nutrients.h"
 #include "views/amount_fields.h"
@@ -51,10 +51,7 @@ void draw_analysis_frame(Console& con) {
     set_attribute(con, BLUE_ON_GREY_BLINK);
     clear_screen(con);
 
-    set_attribute(con, YELLOW_ON_RED);
-    print_field(con, 25, 2, 31, "┌─────────────────────────────┐"_cp437);
-    print_field(con, 25, 3, 31, "│      ORBALIX  ANALYSIS      │"_cp437);
-    print_field(con, 25, 4, 31, "└─────────────────────────────┘"_cp437);
+    draw_heading_box(con, 29, "ORBALIX  ANALYSIS");
 
     set_attribute(con, WHITE_ON_BLUE);
     for (int row = 6; row <= 22; ++row) print_field(con, 1, row, SCREEN_COLUMNS, "");
