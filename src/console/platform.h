@@ -30,7 +30,11 @@ public:
     virtual void present(const Screen& screen) = 0;
     // Blocks for one keystroke; throws InputClosed when input has ended for good.
     virtual KeyStroke wait_key() = 0;
-    // Sounds a tone, waits its full duration, then silences it.
+    // Sounds a tone, waits its full duration, then silences it. The one exception is the
+    // rejected-key cue (REJECTED_KEY_CUE) while further keys are already waiting, typed ahead
+    // or pasted: it is not waited out, and a run of such keys sounds one cue. Every platform
+    // follows that rule through TypeAheadTones, telling it whether keys are waiting and when
+    // its input has run dry.
     virtual void tone(int frequency_hz, int duration_ms) = 0;
     // Whether the first parallel port can be opened for writing; nothing is sent.
     virtual bool printer_open() = 0;

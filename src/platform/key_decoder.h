@@ -36,6 +36,8 @@ public:
     [[nodiscard]] std::optional<KeyStroke> next(std::int64_t now_ms);
     // Milliseconds until a pending ESC resolves, or -1 when nothing is pending: the poll timeout.
     [[nodiscard]] int wait_ms(std::int64_t now_ms) const;
+    // Whether a complete keystroke is waiting to be taken.
+    [[nodiscard]] bool has_key() const { return queue_size_ > 0; }
     // The terminal answered the kitty keyboard protocol query (CSI ? flags u): from now on the
     // Esc key arrives unambiguously, as CSI 27 u, and is ready at once. A lone ESC byte still
     // waits: under the protocol it is the start of a sequence split between two reads.

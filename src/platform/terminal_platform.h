@@ -6,6 +6,7 @@
 
 #include "console/platform.h"
 #include "console/screen.h"
+#include "console/type_ahead_tones.h"
 #include "platform/key_decoder.h"
 #include "platform/printer_port.h"
 #include "platform/renderer.h"
@@ -40,7 +41,9 @@ public:
     // everything meanwhile, and keys typed while the terminal is too small are dropped.
     // Throws InputClosed when the terminal has hung up.
     KeyStroke wait_key() override;
-    // Sounds the tone (console speaker or bell) and returns after its full duration.
+    // Sounds the tone (console speaker or bell) and returns after its full duration; the
+    // rejected-key cue with keys already waiting (decoded, or unread at the terminal) follows
+    // the type-ahead rule instead: one cue for the run and no wait.
     void tone(int frequency_hz, int duration_ms) override;
     // Whether the printer destination (ORBALIX_LPT1, else /dev/lp0) can be opened.
     bool printer_open() override;
@@ -57,6 +60,7 @@ private:
     void show_current_size();
     void write_frame();
     [[nodiscard]] bool fill_decoder();
+    [[nodiscard]] bool keys_waiting() const;
 
     int input_fd_;
     int output_fd_;  // the terminal, opened anew without blocking where it can be
@@ -65,6 +69,7 @@ private:
     Renderer renderer_;
     KeyDecoder decoder_;
     TonePlayer tones_;
+    TypeAheadTones type_ahead_;
     PrinterPort printer_;
     Screen shown_{};     // the screen last presented, shown again after a resize
     bool fits_ = true;   // whether the terminal is at least 80 x 25

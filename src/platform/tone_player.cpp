@@ -3,7 +3,6 @@
 #include <linux/kd.h>
 #include <sys/ioctl.h>
 
-#include "platform/monotonic_clock.h"
 #include "platform/terminal_output.h"
 
 namespace orbalix {
@@ -20,7 +19,7 @@ constexpr int BELL_WRITE_TIMEOUT_MS = 100;
 // refuses it.
 TonePlayer::TonePlayer(int fd) : fd_{fd}, console_tones_{ioctl(fd, KDMKTONE, 0L) == 0} {}
 
-void TonePlayer::play(int frequency_hz, int duration_ms) {
+void TonePlayer::start(int frequency_hz, int duration_ms) {
     if (console_tones_ && frequency_hz > 0 && duration_ms > 0) {
         const long divisor = TIMER_HZ / frequency_hz;
         const long length = duration_ms > 0xFFFF ? 0xFFFF : duration_ms;
@@ -29,7 +28,6 @@ void TonePlayer::play(int frequency_hz, int duration_ms) {
     } else {
         bell();
     }
-    sleep_ms(duration_ms);
 }
 
 void TonePlayer::bell() {

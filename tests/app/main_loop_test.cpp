@@ -132,5 +132,43 @@ TEST(MainLoop, AFullMealKeepsItsFiftiethEntry) {
     EXPECT_EQ(next.cursor_column, 18);
 }
 
+std::vector<KeyCode> keys_of(std::string_view text, std::initializer_list<KeyCode> then = {}) {
+    std::vector<KeyCode> keys(text.begin(), text.end());
+    keys.insert(keys.end(), then);
+    return keys;
+}
+
+TEST(TypeAhead, ARunOfRefusedKeysThatArrivedTogetherSoundsOneCueAndWaitsForNone) {
+    constexpr Tone ALONE{250, 20}, IN_A_RUN{250, 20, false}, CONFIRMATION{800, 150};
+    struct Row {
+        const char* what;
+        std::string_view typed;  // one key at a time, before the paste
+        std::vector<KeyCode> pasted;
+        std::string_view typed_after;
+        std::vector<MealEntry> meal;
+        std::vector<Tone> tones;  // then F10 and Y, typed
+    };
+    const Row rows[] = {
+        {"typed alone, each keeps its cue and its wait", "~~", {}, "", {}, {ALONE, ALONE, CONFIRMATION}},
+        {"refused in both dialogues, every key acted on in order", "",
+         keys_of("~b~~\r1x5~\r~c\r7\r"), "", {{2, 15}, {3, 7}}, {IN_A_RUN, CONFIRMATION}},
+        {"a paste ending on a refused key, then one typed", "", keys_of("~~~"), "~", {},
+         {IN_A_RUN, ALONE, CONFIRMATION}},
+        {"a paste ending on an accepted key ends the run too", "", keys_of("~~b"), "~", {},
+         {IN_A_RUN, ALONE, CONFIRMATION}},
+        {"the confirmation cue is waited out in a paste", "~", keys_of("~~", {KEY_F10, 'n', '~'}),
+         "", {}, {ALONE, IN_A_RUN, CONFIRMATION, CONFIRMATION}},
+    };
+    for (const Row& r : rows) {
+        Program p;
+        p.platform.type(r.typed);
+        p.platform.paste(r.pasted);
+        p.platform.type(r.typed_after);
+        p.run("");
+        EXPECT_EQ(p.entries(), r.meal) << r.what;
+        EXPECT_EQ(p.platform.tones, r.tones) << r.what;
+    }
+}
+
 }  // namespace
 }  // namespace orbalix

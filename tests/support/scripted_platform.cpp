@@ -1,5 +1,7 @@
 #include "support/scripted_platform.h"
 
+#include <algorithm>
+
 namespace orbalix {
 
 KeyStroke key_stroke(KeyCode key) {
@@ -21,17 +23,35 @@ void ScriptedPlatform::type(std::string_view text) {
     for (const char c : text) keys.push_back(KeyStroke{static_cast<std::uint8_t>(c), 0});
 }
 
+void ScriptedPlatform::paste(std::span<const KeyCode> pasted) {
+    const std::size_t first = taken_ + keys.size();
+    for (const KeyCode key : pasted) keys.push_back(key_stroke(key));
+    pastes_.emplace_back(first, taken_ + keys.size());
+}
+
+bool ScriptedPlatform::keys_waiting() const {
+    if (taken_ == 0 || keys.empty()) return false;
+    const std::size_t last = taken_ - 1;
+    return std::ranges::any_of(pastes_, [last](const auto& paste) {
+        return paste.first <= last && last + 1 < paste.second;
+    });
+}
+
 void ScriptedPlatform::present(const Screen& screen) { frames.push_back(screen); }
 
 KeyStroke ScriptedPlatform::wait_key() {
     if (keys.empty()) throw InputClosed("the key script has run out");
+    if (!keys_waiting()) type_ahead_.input_ran_dry();  // the next key comes on its own
     const KeyStroke key = keys.front();
     keys.pop_front();
+    ++taken_;
     return key;
 }
 
 void ScriptedPlatform::tone(int frequency_hz, int duration_ms) {
-    tones.push_back(Tone{frequency_hz, duration_ms});
+    const TonePlan plan = type_ahead_.plan(frequency_hz, duration_ms, keys_waiting());
+    if (!plan.sound) return;
+    tones.push_back(Tone{frequency_hz, duration_ms, plan.wait});
     tone_frames.push_back(frames.size());
 }
 

@@ -3,25 +3,31 @@
 #include <cstdint>
 #include <deque>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/key_codes.h"
 #include "console/platform.h"
+#include "console/type_ahead_tones.h"
 
 namespace orbalix {
 
-// One tone as the program sounded it.
+// One tone as the program sounded it, and whether it was waited out.
 struct Tone {
     int frequency_hz;
     int duration_ms;
+    bool waited = true;
     friend bool operator==(const Tone&, const Tone&) = default;
 };
 
 // A platform for tests: keys from a script, every presented frame and tone recorded, printer
 // statuses from a script. Waiting for a key the script does not hold throws InputClosed, so
-// a test never hangs; tones do not sleep.
+// a test never hangs; tones do not sleep. Scripted keys arrive one by one, as typed, unless
+// pasted: then each of them finds the rest of its paste already waiting, and the tones follow
+// the type-ahead rule as on every platform.
 class ScriptedPlatform : public Platform {
 public:
     // keys: KeyCodes (a character code, or 0x100 + scan code); statuses: what printer_put
@@ -33,6 +39,8 @@ public:
     void add_keys(std::initializer_list<KeyCode> keys);
     // Appends the characters of a text as keys.
     void type(std::string_view text);
+    // Appends keys that arrive all at once, as from a paste.
+    void paste(std::span<const KeyCode> keys);
 
     void present(const Screen& screen) override;
     KeyStroke wait_key() override;
@@ -44,7 +52,7 @@ public:
     std::deque<KeyStroke> keys;
     std::deque<std::uint8_t> statuses;
     std::vector<Screen> frames;          // every presented screen, in order
-    std::vector<Tone> tones;             // every tone, in order
+    std::vector<Tone> tones;             // every tone that sounded, in order
     std::vector<std::size_t> tone_frames;  // how many frames had been presented at each tone
     std::string printed;                 // every byte handed to printer_put, accepted or not
     std::string accepted;                // the bytes answered with 0x10
@@ -53,6 +61,14 @@ public:
     int printer_closes = 0;
     int bells = 0;
     void bell() override { ++bells; }
+
+private:
+    // Whether the key taken last and the next one came in the same paste.
+    [[nodiscard]] bool keys_waiting() const;
+
+    std::size_t taken_ = 0;  // keys taken so far: a key's place in the whole script
+    std::vector<std::pair<std::size_t, std::size_t>> pastes_;  // places [first, end) of each paste
+    TypeAheadTones type_ahead_;
 };
 
 // The KeyStroke the BIOS would hand over for a KeyCode.
