@@ -1,5 +1,6 @@
 #include "support/pty_terminal.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -70,6 +71,26 @@ bool PtyTerminal::type(std::string_view bytes) {
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
+}
+
+bool PtyTerminal::paste(std::string_view bytes, int timeout_ms) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    const int flags = fcntl(leader_, F_GETFL);
+    if (flags < 0 || fcntl(leader_, F_SETFL, flags | O_NONBLOCK) < 0) return false;
+    bool gone = false;
+    while (!bytes.empty() && !gone && remaining_ms(deadline) > 0) {
+        pollfd watched{leader_, POLLIN | POLLOUT, 0};
+        if (poll(&watched, 1, remaining_ms(deadline)) <= 0) continue;
+        if ((watched.revents & POLLIN) && !receive(0)) gone = true;
+        if (watched.revents & POLLOUT) {
+            const ssize_t n = write(leader_, bytes.data(), bytes.size());
+            if (n > 0) bytes.remove_prefix(static_cast<std::size_t>(n));
+            if (n < 0 && errno != EAGAIN && errno != EINTR) gone = true;
+        }
+        if (watched.revents & (POLLHUP | POLLERR)) gone = true;
+    }
+    (void)fcntl(leader_, F_SETFL, flags);
+    return bytes.empty();
 }
 
 bool PtyTerminal::receive(int timeout_ms) {

@@ -40,6 +40,10 @@ public:
 
     // Sends bytes as typed keys; false when the terminal is gone.
     [[nodiscard]] bool type(std::string_view bytes);
+    // Sends bytes as a paste, reading what the program draws meanwhile as an emulator does,
+    // so that a long paste cannot stall on a full terminal; what was read stays to be taken.
+    // False when the terminal is gone or timeout_ms passed before every byte was sent.
+    [[nodiscard]] bool paste(std::string_view bytes, int timeout_ms);
     // Reads until one whole frame has arrived: a frame in synchronized-output brackets up to
     // its closing bracket, a short frame without them (always written at once) as soon as it
     // is there. False after timeout_ms without one, or when the program has gone.
