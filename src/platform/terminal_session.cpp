@@ -4,9 +4,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
+
+#include "platform/monotonic_clock.h"
+#include "platform/terminal_output.h"
 
 namespace orbalix {
 namespace {
@@ -46,30 +51,28 @@ struct RestoreState {
 
 RestoreState restore_state;
 
-// Only async-signal-safe calls here and in every handler: write, tcsetattr, sigaction,
-// sigprocmask, raise.
+// Only async-signal-safe calls here and in every handler: write, poll, clock_gettime,
+// tcsetattr, sigaction, sigprocmask, raise.
 
-// Writes all of bytes, also from a signal handler; a dead or stuck terminal ends the attempt
-// (the settings that follow still come back).
-void write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n > 0)
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-        else if (n < 0 && errno == EINTR)
-            continue;
-        else
-            return;
-    }
+// How long the way out waits in all for a terminal that takes no more bytes (a reader that
+// has stalled, a slow connection) before it gives up on the screen and restores the settings.
+constexpr int RESTORE_WRITE_TIMEOUT_MS = 1000;
+
+// Writes bytes to a terminal that may be backed up, until the deadline at the latest.
+void write_before(int fd, std::string_view bytes, std::int64_t deadline_ms) {
+    const std::int64_t left = std::max<std::int64_t>(0, deadline_ms - monotonic_ms());
+    (void)write_fully(fd, bytes, static_cast<int>(left));
 }
 
 void put_terminal_back() {
+    const std::int64_t deadline = monotonic_ms() + RESTORE_WRITE_TIMEOUT_MS;
     if (restore_state.update_open) {
-        write_all(restore_state.output_fd,
-                  {restore_state.update_end, restore_state.update_end_length});
+        write_before(restore_state.output_fd,
+                     {restore_state.update_end, restore_state.update_end_length}, deadline);
         restore_state.update_open = 0;
     }
-    write_all(restore_state.output_fd, {restore_state.leave, restore_state.leave_length});
+    write_before(restore_state.output_fd, {restore_state.leave, restore_state.leave_length},
+                 deadline);
     (void)tcsetattr(restore_state.input_fd, TCSANOW, &restore_state.saved);
 }
 
@@ -119,7 +122,9 @@ void on_stop(int) {
     handle_stop_with(on_stop);
     if (restore_state.active) {
         (void)tcsetattr(restore_state.input_fd, TCSANOW, &restore_state.raw);
-        write_all(restore_state.output_fd, {restore_state.enter, restore_state.enter_length});
+        (void)write_fully(restore_state.output_fd,
+                          {restore_state.enter, restore_state.enter_length},
+                          RESTORE_WRITE_TIMEOUT_MS);
         wake_for_repaint();
     }
     errno = saved_errno;
@@ -245,7 +250,7 @@ bool TerminalSession::begin(int input_fd, int output_fd, std::string_view enter_
         return false;
     }
     running_ = true;
-    write_all(output_fd, enter_bytes);
+    (void)write_fully(output_fd, enter_bytes, RESTORE_WRITE_TIMEOUT_MS);
     return true;
 }
 

@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <csignal>
+#include <optional>
+#include <string>
 
+#include "platform/terminal_output.h"
 #include "support/pty_pair.h"
 
 namespace orbalix {
@@ -128,6 +131,65 @@ TEST(TerminalSession, StopGivesTheTerminalBackAndContinueTakesItAgain) {
     EXPECT_EQ(pty.take_output(), "<enter>");
     close(report[0]);
     close(report[1]);
+}
+
+// A child whose terminal has stopped taking bytes gets SIGTERM; the reader starts again after
+// stall_ms (never, when negative). Returns what the reader took after the stall, or nothing
+// when the child did not end by the signal within 10 s.
+std::optional<std::string> end_while_backed_up(PtyPair& pty, int stall_ms) {
+    int report[2];
+    if (pipe(report) != 0) return std::nullopt;
+    const pid_t child = fork();
+    if (child < 0) return std::nullopt;
+    if (child == 0) {
+        const int output = open_terminal_output(pty.follower());  // non-blocking, as the program's
+        TerminalSession session;
+        if (output == pty.follower() ||
+            !session.begin(pty.follower(), output, "", "<leave>", "<close>"))
+            _exit(99);
+        session.set_update_open(true);
+        const std::string junk(4096, 'x');
+        for (std::size_t size = junk.size(); size > 0; size /= 2)  // down to the last byte
+            while (write(output, junk.data(), size) > 0) {
+            }
+        (void)!write(report[1], "f", 1);  // full: the next write answers EAGAIN
+        std::raise(SIGTERM);
+        _exit(98);
+    }
+    char full = 0;
+    const bool filled = read(report[0], &full, 1) == 1;
+    close(report[0]);
+    close(report[1]);
+    if (stall_ms >= 0) usleep(static_cast<useconds_t>(stall_ms) * 1000);
+    std::string taken;
+    int status = 0;
+    for (int waited_ms = 0; waited_ms < 10000; waited_ms += 10) {
+        if (stall_ms >= 0) taken += pty.take_output();
+        if (waitpid(child, &status, WNOHANG) == child) {
+            taken += pty.take_output();
+            if (filled && WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) return taken;
+            return std::nullopt;
+        }
+        usleep(10000);
+    }
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    return std::nullopt;
+}
+
+TEST(TerminalSession, ABackedUpTerminalStillGetsTheLeaveSequence) {
+    PtyPair pty;
+    const termios before = settings_of(pty.follower());
+    const std::optional<std::string> taken = end_while_backed_up(pty, 300);
+    ASSERT_TRUE(taken.has_value());
+    EXPECT_TRUE(taken->ends_with("x<close><leave>")) << taken->substr(taken->size() - 20);
+    EXPECT_TRUE(same_settings(settings_of(pty.follower()), before));
+
+    // A reader that never comes back: the way out gives up on the bytes and still ends.
+    PtyPair stalled;
+    const termios stalled_before = settings_of(stalled.follower());
+    ASSERT_TRUE(end_while_backed_up(stalled, -1).has_value());
+    EXPECT_TRUE(same_settings(settings_of(stalled.follower()), stalled_before));
 }
 
 TEST(TerminalSession, IgnoredHangUpStaysIgnored) {
