@@ -76,6 +76,7 @@ void KeyDecoder::step(std::uint8_t byte) {
             }
             return;
         case State::STRING:
+            string_introducer_ = 0;
             if (byte == ESC) {
                 state_ = State::ESCAPE;  // ESC \ ends the string; the \ is then dropped
             } else if (byte == BEL || byte == CAN || byte == SUB) {
@@ -119,6 +120,10 @@ void KeyDecoder::escape(std::uint8_t byte) {
         sequence_.begin(static_cast<char>(byte));
         state_ = State::SEQUENCE;
     } else if (byte == ']' || byte == '_' || byte == '^') {
+        state_ = State::STRING;
+    } else if (byte == 'P' || byte == 'X') {
+        // DCS and SOS, such as a terminal's version reply: swallowed whole like the others.
+        string_introducer_ = byte;
         state_ = State::STRING;
     } else if (is_printable_ascii(byte)) {
         push(alt_key(byte));
@@ -180,7 +185,10 @@ void KeyDecoder::resolve_pending() {
         push(ESC_KEY);
     } else if (state_ == State::SEQUENCE && sequence_.introducer() == 'O' && sequence_.empty()) {
         push(alt_key('O'));  // ESC O with nothing after it was Alt+Shift+O
+    } else if (state_ == State::STRING && string_introducer_ != 0) {
+        push(alt_key(string_introducer_));  // the same for ESC P and ESC X
     }
+    string_introducer_ = 0;
     state_ = State::GROUND;
 }
 

@@ -55,7 +55,7 @@ private:
         SEQUENCE,        // inside CSI or SS3
         LINUX_FUNCTION,  // after ESC [ [, waiting for A..E
         MOUSE,           // skipping the three bytes of a legacy mouse report
-        STRING,          // inside an OSC, APC or PM string, until BEL or ESC
+        STRING,          // inside a DCS, SOS, OSC, APC or PM string, until BEL or ESC
         UTF8,            // inside a multi-byte UTF-8 character
     };
 
@@ -74,6 +74,7 @@ private:
     State state_ = State::GROUND;
     EscapeSequence sequence_{};
     int bytes_left_ = 0;
+    std::uint8_t string_introducer_ = 0;  // P or X while their string is still empty
     std::uint32_t utf8_code_ = 0;
     std::uint32_t utf8_minimum_ = 0;
     bool kitty_ = false;

@@ -97,7 +97,7 @@ TEST(KeyDecoder, AltCombinationsGiveThePcScanCodes) {
         {"\x1Bq", {EXT(0x10)}}, {"\x1Bp", {EXT(0x19)}}, {"\x1B" "a", {EXT(0x1E)}},
         {"\x1Bl", {EXT(0x26)}}, {"\x1Bz", {EXT(0x2C)}}, {"\x1Bx", {EXT(0x2D)}},
         {"\x1Bm", {EXT(0x32)}}, {"\x1B" "d", {EXT(0x20)}}, {"\x1B" "D", {EXT(0x20)}},
-        {"\x1BX", {EXT(0x2D)}}, {"\x1BP", {EXT(0x19)}},
+        {"\x1BX", {EXT(0x2D)}}, {"\x1BP", {EXT(0x19)}},  // nothing follows within the wait
         {"\x1B" "1", {EXT(0x78)}}, {"\x1B" "9", {EXT(0x80)}}, {"\x1B" "0", {EXT(0x81)}},
         // Alt with keys the program never sees as Alt combinations.
         {"\x1B-", {}}, {"\x1B\r", {}}, {"\x1B\x7F", {}}, {"\x1B\xC3\xA9", {{0x82, 0}}},
@@ -182,6 +182,8 @@ TEST(KeyDecoder, RepliesReportsAndGarbageAreSwallowedWhole) {
         {"\x1B]11;rgb:0000/0000/0000\x07z", {CH('z', 0x2C)}},
         {"\x1B]11;rgb:0000/0000/0000\x1B\\z", {CH('z', 0x2C)}},
         {"\x1B_Gi=1;OK\x1B\\", {}},
+        {"\x1BP>|tmux 3.3a\x1B\\z", {CH('z', 0x2C)}},      // DCS: a version reply
+        {"\x1BXany text\x1B\\z", {CH('z', 0x2C)}},       // SOS
         {"\x1B[1;2;3;4;5A", {}}, {"\x1B[1:2:3:4u", {}}, {"\x1B[99999999999999~", {}},
         {"\x1B[5?~", {}}, {"\x1B[1 ~", {}}, {"\x1B[x", {}}, {"\x1B[?1;2A", {}},
         // A broken sequence is dropped; the control byte or ESC that broke it is taken.
