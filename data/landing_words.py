@@ -35,18 +35,22 @@ def landing_list(table, words):
     return lines
 
 
-def write_into(readme, table, lines):
-    table = os.path.relpath(table, os.path.dirname(os.path.abspath(readme)))
-    start = f"<!-- landing words of {table} -->"
+def write_between(readme, start, end, lines):
+    """Replaces the lines of readme between the line start and the next line end."""
     with open(readme, encoding="utf-8") as f:
         text = f.read().split("\n")
-    if start not in text or END not in text[text.index(start):]:
-        sys.exit(f"{readme}: no lines \"{start}\" and \"{END}\" to write between")
+    if start not in text or end not in text[text.index(start):]:
+        sys.exit(f"{readme}: no lines \"{start}\" and \"{end}\" to write between")
     first = text.index(start) + 1
-    last = text.index(END, first)
+    last = text.index(end, first)
     text[first:last] = lines
     with open(readme, "w", encoding="utf-8") as f:
         f.write("\n".join(text))
+
+
+def write_into(readme, table, lines):
+    table = os.path.relpath(table, os.path.dirname(os.path.abspath(readme)))
+    write_between(readme, f"<!-- landing words of {table} -->", END, lines)
 
 
 def main():
