@@ -12,6 +12,10 @@
 #include <cerrno>
 #include <chrono>
 #include <ctime>
+#include <string_view>
+
+#include "console/cp437_text.h"
+#include "platform/process_group.h"
 
 #if defined(__linux__)
 #include <linux/lp.h>
@@ -28,6 +32,11 @@ constexpr const char* DEFAULT_DEVICE = "/dev/lp0";
 constexpr int POLL_SLICE_MS = 100;
 constexpr int REAP_STEP_MS = 10;
 constexpr int TERM_GRACE_MS = 1000;
+// How long a command is watched after it starts for the shell ending at once because the
+// command is not there or cannot run; a shell reports that within a few milliseconds.
+constexpr int START_WINDOW_MS = 200;
+constexpr int EXIT_NOT_EXECUTABLE = 126;
+constexpr int EXIT_NOT_FOUND = 127;
 // The most a pipe destination may hold unread, as a printer's own small buffer would: a
 // pipe's kernel buffer (64 KiB) takes a whole report, so a command that never reads would
 // otherwise accept every byte and the user would never hear of it.
@@ -110,17 +119,26 @@ void ignore_broken_pipes() {
     _exit(127);
 }
 
-bool wait_for_exit(pid_t pid, int timeout_ms) {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
-    for (;;) {
-        const pid_t ended = waitpid(pid, nullptr, WNOHANG);
-        if (ended == pid || (ended < 0 && errno != EINTR)) return true;
-        if (ms_left(deadline) == 0) return false;
-        sleep_ms(REAP_STEP_MS);
-    }
+bool only_blanks(std::string_view command) {
+    return command.find_first_not_of(" \t\n") == std::string_view::npos;
+}
+
+bool equals_ignoring_case(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        return lower(x) == lower(y);
+    });
 }
 
 }  // namespace
+
+PrintEncoding print_encoding_from(const char* setting) {
+    if (setting == nullptr) return PrintEncoding::CP437;
+    const std::string_view name{setting};
+    return equals_ignoring_case(name, "utf8") || equals_ignoring_case(name, "utf-8")
+               ? PrintEncoding::UTF8
+               : PrintEncoding::CP437;
+}
 
 std::uint8_t status_for_write_error(int error) {
     switch (error) {
@@ -144,8 +162,11 @@ std::uint8_t status_for_port_lines(int lines) {
 
 PrinterPort::PrinterPort(const char* destination) : PrinterPort(destination, PrinterTimeouts{}) {}
 
-PrinterPort::PrinterPort(const char* destination, PrinterTimeouts timeouts)
-    : destination_(destination != nullptr ? destination : ""), timeouts_(timeouts) {}
+PrinterPort::PrinterPort(const char* destination, PrinterTimeouts timeouts,
+                         PrintEncoding encoding)
+    : destination_(destination != nullptr ? destination : ""),
+      timeouts_(timeouts),
+      encoding_(encoding) {}
 
 PrinterPort::~PrinterPort() {
     close();
@@ -171,6 +192,7 @@ bool PrinterPort::open_path(const char* path, bool create) {
 }
 
 bool PrinterPort::start_command(const char* command) {
+    if (only_blanks(command)) return false;
     int report[2];
     int exec_failure[2];
     if (pipe2(report, O_CLOEXEC) != 0) return false;
@@ -210,6 +232,11 @@ bool PrinterPort::start_command(const char* command) {
     fd_ = report[1];
     command_pid_ = pid;
     pipe_ = true;
+    end_group_on_fatal_signal(pid);
+    if (wait_for_command(START_WINDOW_MS) && command_could_not_start()) {
+        close();
+        return false;
+    }
     return true;
 }
 
@@ -223,10 +250,21 @@ std::uint8_t PrinterPort::attempt(std::uint8_t byte) {
     if (fd_ < 0 || command_exited()) return PORT_IO_ERROR;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeouts_.stall_ms);
     if (pipe_ && !reader_keeps_up(deadline)) return fault_status(ETIMEDOUT);
+    // The character's bytes go out whole before it counts as accepted; a retry after a
+    // partial write sends the rest.
+    const std::string_view character = encoding_ == PrintEncoding::UTF8
+                                           ? cp437_text_byte_to_utf8(byte)
+                                           : std::string_view{reinterpret_cast<char*>(&byte), 1};
     bool said_ready = false;
     for (;;) {
-        const ssize_t written = write(fd_, &byte, 1);
-        if (written == 1) return PORT_ACCEPTED;
+        const std::string_view rest = character.substr(sent_of_character_);
+        const ssize_t written = write(fd_, rest.data(), rest.size());
+        if (written > 0) {
+            sent_of_character_ += static_cast<std::size_t>(written);
+            if (sent_of_character_ < character.size()) continue;
+            sent_of_character_ = 0;
+            return PORT_ACCEPTED;
+        }
         const int error = written < 0 ? errno : EAGAIN;
         if (error == EINTR) continue;
         if (error != EAGAIN && error != EWOULDBLOCK) return fault_status(error);
@@ -255,6 +293,7 @@ void PrinterPort::close() {
     fd_ = -1;
     parallel_port_ = false;
     pipe_ = false;
+    sent_of_character_ = 0;
     if (command_pid_ > 0) end_command();
     stalled_ = false;
     command_pid_ = -1;
@@ -269,6 +308,25 @@ bool PrinterPort::command_exited() const {
            info.si_pid != 0;
 }
 
+// Whether the command ended within timeout_ms; it is not reaped.
+bool PrinterPort::wait_for_command(int timeout_ms) const {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+        if (command_exited()) return true;
+        if (ms_left(deadline) == 0) return false;
+        sleep_ms(REAP_STEP_MS);
+    }
+}
+
+// Whether the ended command is a shell that found nothing it could run.
+bool PrinterPort::command_could_not_start() const {
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(command_pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0)
+        return false;
+    return info.si_code == CLD_EXITED &&
+           (info.si_status == EXIT_NOT_EXECUTABLE || info.si_status == EXIT_NOT_FOUND);
+}
+
 std::uint8_t PrinterPort::fault_status(int error) const {
     const std::uint8_t status = status_for_write_error(error);
     return parallel_port_
@@ -277,15 +335,13 @@ std::uint8_t PrinterPort::fault_status(int error) const {
 }
 
 void PrinterPort::end_command() {
-    // The command has its input closed and should end by itself; one that does not is
-    // stopped with its whole process group, and reaped, so that no zombie remains.
+    // The command has its input closed and should end by itself; then whatever it left
+    // running in its group (a job it put in the background) is ended with it, and one that
+    // does not end is stopped with its whole group. The shell is reaped: no zombie remains.
     const pid_t pid = command_pid_;
-    if (wait_for_exit(pid, stalled_ ? 0 : timeouts_.exit_ms)) return;
-    kill(-pid, SIGTERM);
-    if (wait_for_exit(pid, TERM_GRACE_MS)) return;
-    kill(-pid, SIGKILL);
-    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    static_cast<void>(wait_for_command(stalled_ ? 0 : timeouts_.exit_ms));
+    end_process_group(pid, TERM_GRACE_MS);
+    end_group_on_fatal_signal(0);
 }
 
 }  // namespace orbalix

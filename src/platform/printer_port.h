@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -20,6 +21,14 @@ struct PrinterTimeouts {
                           // one whose last byte timed out is stopped at once
 };
 
+// How the report's code page 437 bytes go out: as they are, or each as its character in
+// UTF-8 (form feeds and line feeds kept), for destinations that read text.
+enum class PrintEncoding { CP437, UTF8 };
+
+// The encoding ORBALIX_PRINT names: "utf8" (or "utf-8", any case) for UTF-8; unset or
+// anything else, code page 437.
+[[nodiscard]] PrintEncoding print_encoding_from(const char* setting);
+
 // The status for a write that failed with this errno value: ENOSPC out of paper, EAGAIN and
 // ETIMEDOUT time-out, anything else an I/O error.
 [[nodiscard]] std::uint8_t status_for_write_error(int error);
@@ -30,28 +39,32 @@ struct PrinterTimeouts {
 
 // The first parallel port on a POSIX system: where ORBALIX_LPT1 sends the report. A path (a
 // device, or a file that is created if missing and appended to) or "|command" (run by
-// /bin/sh with the report on its standard input, its output discarded); unset or empty,
-// /dev/lp0. Each byte is written on its own and its outcome known before the next.
+// /bin/sh in a process group of its own, with the report on its standard input and its
+// output discarded); unset or empty, /dev/lp0. Each byte is written on its own (in UTF-8,
+// the one to three bytes of its character) and its outcome known before the next.
 class PrinterPort {
 public:
     // destination: the value of ORBALIX_LPT1, or nullptr when it is unset.
     explicit PrinterPort(const char* destination);
-    // The same with other waiting times.
-    PrinterPort(const char* destination, PrinterTimeouts timeouts);
+    // The same with other waiting times, and the encoding the bytes go out in.
+    PrinterPort(const char* destination, PrinterTimeouts timeouts,
+                PrintEncoding encoding = PrintEncoding::CP437);
     // Releases the destination if it is still held.
     ~PrinterPort();
     PrinterPort(const PrinterPort&) = delete;
     PrinterPort& operator=(const PrinterPort&) = delete;
 
-    // Whether the destination can be opened for writing (a command: whether it could be
-    // started); nothing is sent. A destination still held is released first.
+    // Whether the destination can be opened for writing; nothing is sent. A command cannot
+    // be opened when it is empty, or when the shell ends at once with status 126 or 127
+    // (not executable, not found) without having read a byte. A destination still held is
+    // released first.
     [[nodiscard]] bool open();
     // Sends one byte and returns the BIOS printer status byte (0x10 when it was accepted);
     // each call is a fresh attempt, so a refused byte can be sent again.
     [[nodiscard]] std::uint8_t put(std::uint8_t byte);
-    // Releases the destination: closes it, and for a command waits for it to end, stopping
-    // it after the exit time-out (at once when its last byte timed out), so that no process
-    // is left behind.
+    // Releases the destination: closes it, and for a command waits for it to end (not when
+    // its last byte timed out), then ends whatever is left of its process group, politely
+    // and after a short grace by force, so that no process is left behind.
     void close();
 
 private:
@@ -59,6 +72,8 @@ private:
     [[nodiscard]] bool open_path(const char* path, bool create);
     [[nodiscard]] bool start_command(const char* command);
     [[nodiscard]] bool command_exited() const;
+    [[nodiscard]] bool wait_for_command(int timeout_ms) const;
+    [[nodiscard]] bool command_could_not_start() const;
     // Waits until a pipe's reader has taken all but a few of the bytes sent, as a printer
     // takes them; false when it has not by the deadline (a stalled destination).
     [[nodiscard]] bool reader_keeps_up(std::chrono::steady_clock::time_point deadline) const;
@@ -67,11 +82,13 @@ private:
 
     std::string destination_;
     PrinterTimeouts timeouts_;
+    PrintEncoding encoding_;
     int fd_ = -1;
     int command_pid_ = -1;
     bool parallel_port_ = false;
     bool pipe_ = false;  // a command's input or a FIFO: its unread bytes are watched
     bool stalled_ = false;  // the last byte timed out: the destination takes nothing
+    std::size_t sent_of_character_ = 0;  // bytes of a refused UTF-8 character already written
 };
 
 }  // namespace orbalix

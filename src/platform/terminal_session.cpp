@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/monotonic_clock.h"
+#include "platform/process_group.h"
 #include "platform/terminal_output.h"
 
 namespace orbalix {
@@ -52,7 +53,8 @@ struct RestoreState {
 RestoreState restore_state;
 
 // Only async-signal-safe calls here and in every handler: write, poll, clock_gettime,
-// tcsetattr, sigaction, sigprocmask, raise.
+// tcsetattr, sigaction, sigprocmask, raise, and kill, waitpid and nanosleep to end a print
+// command.
 
 // How long the way out waits in all for a terminal that takes no more bytes (a reader that
 // has stalled, a slow connection) before it gives up on the screen and restores the settings.
@@ -87,6 +89,8 @@ void on_ending_signal(int signal_number) {
         restore_state.active = 0;
         put_terminal_back();
     }
+    // A print command in its own process group would outlive the program otherwise.
+    end_recorded_group_from_signal_handler();
     std::signal(signal_number, SIG_DFL);
     std::raise(signal_number);  // delivered as soon as this handler returns
 }

@@ -8,12 +8,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
+#include "console/cp437_text.h"
 #include "support/temp_folder.h"
 
 namespace orbalix {
@@ -46,6 +50,19 @@ testing::AssertionResult no_child_left() {
     if (pid == -1 && errno == ECHILD) return testing::AssertionSuccess();
     return testing::AssertionFailure()
            << "waitpid gave " << pid << (pid == 0 ? " (still running)" : "");
+}
+
+// Whether process pid has ended within two seconds (gone, or a zombie of a parent that is
+// not this process).
+bool process_ends(pid_t pid) {
+    for (int i = 0; i < 200; ++i) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        const auto state = text.rfind(") ");
+        if (!stat.is_open() || state == std::string::npos || text[state + 2] == 'Z') return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
 }
 
 TEST(PrinterPort, FileReceivesTheExactBytesAppended) {
@@ -147,6 +164,79 @@ TEST(PrinterPort, StalledPipeTimesOutLongBeforeItsBufferIsFull) {
         port.close();
         if (reader >= 0) ::close(reader);
         EXPECT_TRUE(no_child_left()) << destination;
+    }
+}
+
+TEST(PrinterPort, Utf8SendsEachByteAsItsCharacterToFilesAndCommands) {
+    const TempFolder folder;
+    const std::string file = (folder.path() / "report.txt").string();
+    const std::string command = "|cat > '" + (folder.path() / "piped.txt").string() + "'";
+    for (const std::string& destination : {file, command}) {
+        PrinterPort port(destination.c_str(), PrinterTimeouts{}, PrintEncoding::UTF8);
+        ASSERT_TRUE(port.open()) << destination;
+        EXPECT_EQ(put_all(port, all_bytes()), PORT_ACCEPTED) << destination;
+        port.close();
+    }
+    EXPECT_EQ(read_all(file), cp437_text_to_utf8(all_bytes()));
+    EXPECT_EQ(read_all(folder.path() / "piped.txt"), cp437_text_to_utf8(all_bytes()));
+    EXPECT_TRUE(no_child_left());
+}
+
+TEST(PrinterPort, PrintSettingNamesTheEncoding) {
+    for (const char* utf8 : {"utf8", "UTF8", "utf-8", "UTF-8"})
+        EXPECT_EQ(print_encoding_from(utf8), PrintEncoding::UTF8) << utf8;
+    for (const char* cp437 : {static_cast<const char*>(nullptr), "", "cp437", "utf16", "utf8 "})
+        EXPECT_EQ(print_encoding_from(cp437), PrintEncoding::CP437) << (cp437 ? cp437 : "unset");
+}
+
+TEST(PrinterPort, CommandThatCannotStartCannotBeOpened) {
+    const TempFolder folder;
+    const auto not_executable = folder.path() / "not-executable";
+    std::ofstream(not_executable) << "echo never\n";
+    std::string run_not_executable = "|";
+    run_not_executable += not_executable.string();
+    const std::string commands[] = {"|", "|  ", "|/no/such/cmd", run_not_executable,
+                                    "|no-such-command-anywhere --flag"};
+    for (const std::string& command : commands) {
+        PrinterPort port(command.c_str());
+        EXPECT_FALSE(port.open()) << command;
+        EXPECT_TRUE(no_child_left()) << command;
+    }
+    // A command that runs and then fails is a printer fault, not a printer that is missing.
+    PrinterPort failing("|exit 3");
+    ASSERT_TRUE(failing.open());
+    EXPECT_EQ(failing.put('x'), PORT_IO_ERROR);
+}
+
+TEST(PrinterPort, WholeProcessGroupOfACommandEndsWithThePrint) {
+    const TempFolder folder;
+    const std::string pid_file = (folder.path() / "job.pid").string();
+    struct Row {
+        std::string command;
+        PrinterTimeouts timeouts;
+    };
+    const Row rows[] = {
+        // The shell is gone at once; its background job would be left under init.
+        {"|sleep 1000 & echo $! > '" + pid_file + "'; exit 0", {}},
+        // The report taken in full; the job it started is ended when the print is over.
+        {"|sleep 1000 & echo $! > '" + pid_file + "'; cat > /dev/null", {}},
+        // A job that ignores the polite signal is killed after the grace.
+        {"|trap '' TERM; sleep 1000 & echo $! > '" + pid_file + "'; wait", {200, 200}},
+    };
+    for (const Row& r : rows) {
+        std::filesystem::remove(pid_file);
+        PrinterPort port(r.command.c_str(), r.timeouts);
+        ASSERT_TRUE(port.open()) << r.command;
+        static_cast<void>(put_all(port, "report\f"));
+        while (!std::filesystem::exists(pid_file)) std::this_thread::yield();
+        pid_t job = 0;
+        while (job == 0) std::ifstream(pid_file) >> job;
+        const auto before = std::chrono::steady_clock::now();
+        port.close();
+        EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(3)) << r.command;
+        EXPECT_TRUE(process_ends(job)) << r.command;
+        EXPECT_TRUE(no_child_left()) << r.command;
+        if (!process_ends(job)) kill(job, SIGKILL);
     }
 }
 
