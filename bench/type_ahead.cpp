@@ -1,10 +1,11 @@
 // Type-ahead: the real program on the bundled table gets a paste of PASTED characters that no
 // food name begins with, every one of them refused with the rejected-key cue, and F10 after
-// them. Measured: from the first pasted byte to the confirmation box that F10 opens, and the
-// bells the program rang on the way. A program given as the argument is measured in place
+// them. Measured: from the first pasted byte to the confirmation box that F10 opens, the
+// bells the program rang on the way, and the processor time the program used. A program given as the argument is measured in place
 // of the real one (to compare builds).
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -58,9 +59,13 @@ int main(int argc, char** argv) {
                  format_figure("%.0f ms", ms), "< 1000 ms", ms < GOAL_MS);
     print_figure("type-ahead, bells rung for those 10,000 characters",
                  format_figure("%.0f", static_cast<double>(bells)));
-    if (!terminal->type("Y") || !terminal->wait_for_exit(START_TIMEOUT_MS)) {
+    const std::optional<ChildExit> ended =
+        terminal->type("Y") ? terminal->wait_for_exit(START_TIMEOUT_MS) : std::nullopt;
+    if (!ended) {
         std::fputs("the program did not end\n", stderr);
         return 1;
     }
+    print_figure("type-ahead, the program's processor time, start to end",
+                 format_figure("%.0f ms", ended->cpu_seconds * 1000.0));
     return 0;
 }
