@@ -1,8 +1,9 @@
 #include "data/food_record.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
+
+#include "data/float_bits.h"
 
 namespace orbalix {
 namespace {
@@ -25,7 +26,7 @@ float FoodRecord::value(int k) const {
                                static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
                                static_cast<std::uint32_t>(bytes[at + 2]) << 16 |
                                static_cast<std::uint32_t>(bytes[at + 3]) << 24;
-    return std::bit_cast<float>(bits);
+    return float_from_bits(bits);
 }
 
 void FoodRecord::set_name(std::string_view name) {
@@ -35,7 +36,7 @@ void FoodRecord::set_name(std::string_view name) {
 }
 
 void FoodRecord::set_value(int k, float v) {
-    const auto bits = std::bit_cast<std::uint32_t>(v);
+    const auto bits = bits_of_float(v);
     const std::size_t at = value_offset(k);
     for (std::size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(bits >> (8 * i));
 }

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The page's side of the web platform, written in JavaScript (browser_host.js). Functions
+// marked as waiting suspend the program (Asyncify) while the page's event loop runs on.
+extern "C" {
+
+// Hands the terminal emulator the bytes of one frame.
+void orbalix_host_write(const std::uint8_t* bytes, std::size_t count);
+// Copies up to capacity typed bytes that the page holds into bytes; returns how many.
+std::size_t orbalix_host_take_input(std::uint8_t* bytes, std::size_t capacity);
+// Waits until typed bytes arrive, or timeout_ms have passed (never, when negative).
+void orbalix_host_wait_input(int timeout_ms);
+// Plays a square wave of this pitch and length and waits as long.
+void orbalix_host_tone(int frequency_hz, int duration_ms);
+// Hands over one printed report as UTF-8 text.
+void orbalix_host_report(const char* text, std::size_t length);
+// Tells the page that the program has ended.
+void orbalix_host_ended();
+}

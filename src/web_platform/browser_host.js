@@ -1,0 +1,26 @@
+// The program's calls into the page. The page sets Module.orbalixHost before the program
+// starts; each function here forwards to it, the waiting ones through Asyncify.
+mergeInto(LibraryManager.library, {
+  orbalix_host_write: function (bytes, count) {
+    Module.orbalixHost.write(HEAPU8.subarray(bytes, bytes + count));
+  },
+  orbalix_host_take_input: function (bytes, capacity) {
+    return Module.orbalixHost.takeInput(HEAPU8.subarray(bytes, bytes + capacity));
+  },
+  orbalix_host_wait_input: function (timeoutMs) {
+    return Asyncify.handleAsync(function () {
+      return Module.orbalixHost.waitInput(timeoutMs);
+    });
+  },
+  orbalix_host_tone: function (frequencyHz, durationMs) {
+    return Asyncify.handleAsync(function () {
+      return Module.orbalixHost.tone(frequencyHz, durationMs);
+    });
+  },
+  orbalix_host_report: function (text, length) {
+    Module.orbalixHost.report(HEAPU8.slice(text, text + length));
+  },
+  orbalix_host_ended: function () {
+    Module.orbalixHost.ended();
+  },
+});

@@ -1,0 +1,40 @@
+// Debian's chromium, headless, through puppeteer-core: found on PATH or in ORBALIX_CHROMIUM.
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+function chromiumPath() {
+  if (process.env.ORBALIX_CHROMIUM) return process.env.ORBALIX_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+    } catch {
+      // not this one
+    }
+  }
+  throw new Error('no chromium found: install Debian\'s chromium or set ORBALIX_CHROMIUM');
+}
+
+// Starts a browser with a profile of its own; close() ends it and removes the profile.
+export async function launchBrowser() {
+  const profile = mkdtempSync(join(tmpdir(), 'orbalix-chromium-'));
+  const args = [
+    '--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run',
+    // This machine's network is closed: Chromium's own background connections are not made.
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--disable-default-apps', '--autoplay-policy=no-user-gesture-required',
+    `--user-data-dir=${profile}`,
+  ];
+  // Chromium will not start as root with its sandbox; users are never root.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({ executablePath: chromiumPath(), args, headless: true });
+  return {
+    browser,
+    close: async () => {
+      await browser.close();
+      rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}

@@ -1,0 +1,349 @@
+// The page around the program: the terminal it draws in, the keys and buttons that feed it,
+// its tones, its reports, the choice of food table, and window.orbalix for tests and pages
+// that embed it.
+import { Terminal } from './xterm.mjs';
+
+// The bundled tables, as folders of the program's file system that hold a nutr.dat.
+const BUNDLED_TABLES = [
+  { folder: '/data', label: 'Everyday foods (USDA SR28)' },
+  { folder: '/data/ifct2017', label: 'Indian foods (IFCT 2017)' },
+];
+// Where a table that came from outside the bundle (a file, an address) is put.
+const OWN_TABLE_FOLDER = '/own';
+
+// The bytes xterm.js sends for the keys of the on-screen buttons and the function keys.
+const KEY_BYTES = {
+  F1: '\x1bOP', F2: '\x1bOQ', F3: '\x1bOR', F4: '\x1bOS', F5: '\x1b[15~', F6: '\x1b[17~',
+  F7: '\x1b[18~', F8: '\x1b[19~', F9: '\x1b[20~', F10: '\x1b[21~',
+  Escape: '\x1b', PageUp: '\x1b[5~', PageDown: '\x1b[6~', Delete: '\x1b[3~',
+  ArrowUp: '\x1b[A', ArrowDown: '\x1b[B', ArrowRight: '\x1b[C', ArrowLeft: '\x1b[D',
+};
+// Function keys the browser would take for itself (help, find, reload, menu).
+const PROGRAM_FUNCTION_KEY = /^F([1-9]|10)$/;
+
+const FONT_FAMILY = '"DejaVu Sans Mono", "Cascadia Mono", Consolas, "Liberation Mono", Menlo, monospace';
+const TONE_VOLUME = 0.06;
+
+const $ = (id) => document.getElementById(id);
+const encoder = new TextEncoder();
+
+const term = new Terminal({
+  cols: 80,
+  rows: 25,
+  scrollback: 0,
+  fontFamily: FONT_FAMILY,
+  fontSize: 16,
+  lineHeight: 1,
+  letterSpacing: 0,
+  customGlyphs: true,
+  cursorBlink: true,
+  // The rows are kept as text in the page, and a screen reader gets them as well.
+  screenReaderMode: true,
+  allowProposedApi: false,
+  theme: { background: '#000000', foreground: '#aaaaaa', cursor: '#aaaaaa' },
+});
+
+// ---- audio: browsers start it suspended until the user's first click or key ----------------
+let audio = null;
+function unlockAudio() {
+  const Context = window.AudioContext || window.webkitAudioContext;
+  if (!Context) return;
+  if (!audio) audio = new Context();
+  if (audio.state === 'suspended') audio.resume();
+}
+document.addEventListener('pointerdown', unlockAudio, { capture: true });
+document.addEventListener('keydown', unlockAudio, { capture: true });
+
+function playSquareWave(frequency, duration) {
+  if (!audio || audio.state !== 'running' || frequency <= 0 || duration <= 0) return;
+  const oscillator = audio.createOscillator();
+  const gain = audio.createGain();
+  oscillator.type = 'square';
+  oscillator.frequency.value = frequency;
+  gain.gain.value = TONE_VOLUME;
+  oscillator.connect(gain).connect(audio.destination);
+  const now = audio.currentTime;
+  oscillator.start(now);
+  oscillator.stop(now + duration / 1000);
+}
+
+// ---- the page interface ---------------------------------------------------------------------
+const orbalix = {
+  tones: [],       // every tone of this run: { frequency, duration } in Hz and ms
+  reports: [],     // the UTF-8 text of every report printed in this run
+  ended: false,    // whether the program has ended (F10 and Y)
+  bytesTaken: 0,   // typed bytes the program has taken in this run
+  table: '',       // the table this run started on
+  terminal: term,  // the xterm.js Terminal the screen is drawn in
+  type: typeBytes, // types a string (as a terminal sends it) or bytes
+  restart: (table) => start(table ?? currentTable),
+};
+window.orbalix = orbalix;
+
+// ---- one run of the program -------------------------------------------------------------------
+let run = null;          // the host of the running program
+let currentTable = null; // { folder } or { label, bytes } or { label, url }
+
+// The program's side of one run: what it writes, reads, sounds and prints. A run that was
+// replaced by a new one is cut off, so a stale program can neither draw nor take keys.
+function makeHost() {
+  const host = {
+    live: true,
+    input: [],
+    wake: null,
+    write(bytes) {
+      if (host.live) term.write(bytes.slice());
+    },
+    takeInput(into) {
+      if (!host.live) return 0;
+      const count = Math.min(into.length, host.input.length);
+      into.set(host.input.splice(0, count));
+      orbalix.bytesTaken += count;
+      return count;
+    },
+    waitInput(timeoutMs) {
+      return new Promise((resolve) => {
+        let timer = null;
+        host.wake = () => {
+          host.wake = null;
+          if (timer !== null) clearTimeout(timer);
+          resolve();
+        };
+        if (timeoutMs >= 0) timer = setTimeout(host.wake, timeoutMs);
+      });
+    },
+    tone(frequency, duration) {
+      if (!host.live) return new Promise(() => {});
+      orbalix.tones.push({ frequency, duration });
+      playSquareWave(frequency, duration);
+      return new Promise((resolve) => setTimeout(resolve, duration));
+    },
+    report(bytes) {
+      if (!host.live) return;
+      const text = new TextDecoder('utf-8').decode(bytes);
+      orbalix.reports.push(text);
+      offerReport(text);
+    },
+    ended() {
+      if (!host.live) return;
+      orbalix.ended = true;
+      $('ended').hidden = false;
+      $('start-again').focus();
+    },
+    give(bytes) {
+      if (!host.live || orbalix.ended) return;
+      for (const b of bytes) host.input.push(b);
+      if (host.wake) host.wake();
+    },
+  };
+  return host;
+}
+
+function typeBytes(data) {
+  if (!run) return;
+  run.give(typeof data === 'string' ? encoder.encode(data) : data);
+}
+
+// The table's bytes, for a table that does not come with the page: an address that cannot
+// be fetched gives none, so the program reports that it cannot open nutr.dat.
+async function outsideTableBytes(table) {
+  if (table.bytes) return table.bytes;
+  try {
+    const response = await fetch(table.url);
+    if (!response.ok) return null;
+    return new Uint8Array(await response.arrayBuffer());
+  } catch {
+    return null;
+  }
+}
+
+async function start(table) {
+  if (run) run.live = false;
+  currentTable = table;
+  orbalix.tones = [];
+  orbalix.reports = [];
+  orbalix.ended = false;
+  orbalix.bytesTaken = 0;
+  orbalix.table = table.folder ?? table.label;
+  $('ended').hidden = true;
+  term.reset();
+  term.focus();
+
+  const host = makeHost();
+  run = host;
+  const bytes = table.folder ? null : await outsideTableBytes(table);
+  if (!host.live) return;
+  await createOrbalix({
+    orbalixHost: host,
+    arguments: [table.folder ?? OWN_TABLE_FOLDER],
+    preRun: [
+      (module) => {
+        if (table.folder) return;
+        module.FS.mkdir(OWN_TABLE_FOLDER);
+        if (bytes) module.FS.writeFile(`${OWN_TABLE_FOLDER}/nutr.dat`, bytes);
+      },
+    ],
+    print: (line) => console.log(line),
+    printErr: (line) => console.error(line),
+  });
+}
+
+// ---- keys -------------------------------------------------------------------------------------
+term.onData((data) => typeBytes(data));
+term.onBinary((data) => typeBytes(Uint8Array.from(data, (c) => c.charCodeAt(0) & 0xff)));
+
+// xterm.js turns the function keys into their sequences; the browser must not act on them too.
+term.attachCustomKeyEventHandler((event) => {
+  if (event.type === 'keydown' && PROGRAM_FUNCTION_KEY.test(event.key)) event.preventDefault();
+  return true;
+});
+// A function key pressed while the focus is elsewhere on the page goes to the program too.
+window.addEventListener('keydown', (event) => {
+  if (!PROGRAM_FUNCTION_KEY.test(event.key) || event.target === term.textarea) return;
+  if (!$('print-view').hidden) return;
+  event.preventDefault();
+  typeBytes(KEY_BYTES[event.key]);
+  term.focus();
+}, { capture: true });
+
+for (const button of document.querySelectorAll('#key-buttons button')) {
+  // The terminal keeps the focus, so a phone's keyboard stays where it is.
+  button.addEventListener('pointerdown', (event) => event.preventDefault());
+  button.addEventListener('click', () => {
+    typeBytes(KEY_BYTES[button.dataset.key]);
+    term.focus();
+  });
+}
+
+// ---- the screen, scaled to the window ----------------------------------------------------------
+let fitPending = false;
+function fitScreen() {
+  fitPending = false;
+  const area = $('screen-area');
+  const screen = term.element?.querySelector('.xterm-screen');
+  if (!screen) return;
+  const width = area.clientWidth;
+  const height = area.clientHeight;
+  // Cells grow with the font size: scale from the size in use, then step down until it fits.
+  const current = term.options.fontSize;
+  let size = Math.max(6, Math.floor(current * Math.min(width / screen.offsetWidth, height / screen.offsetHeight)));
+  term.options.fontSize = size;
+  while (size > 6 && (screen.offsetWidth > width || screen.offsetHeight > height)) {
+    size -= 1;
+    term.options.fontSize = size;
+  }
+}
+function scheduleFit() {
+  if (fitPending) return;
+  fitPending = true;
+  requestAnimationFrame(fitScreen);
+}
+window.addEventListener('resize', scheduleFit);
+
+// ---- the report -------------------------------------------------------------------------------
+let lastReport = null;
+
+function reportFileName(date) {
+  const two = (n) => String(n).padStart(2, '0');
+  return `orbalix-report-${date.getFullYear()}-${two(date.getMonth() + 1)}-${two(date.getDate())}` +
+    `-${two(date.getHours())}${two(date.getMinutes())}.txt`;
+}
+
+function download(report) {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([report.text], { type: 'text/plain;charset=utf-8' }));
+  link.download = report.name;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 60_000);
+}
+
+function offerReport(text) {
+  lastReport = { text, name: reportFileName(new Date()) };
+  download(lastReport);
+  $('report-status').textContent = `Downloaded as ${lastReport.name}.`;
+  $('download-report').disabled = false;
+  $('print-report').disabled = false;
+}
+
+// The report's pages (split at its form feeds) for the browser's own print dialog.
+function showPrintView() {
+  if (!lastReport) return;
+  const pages = $('print-pages');
+  pages.replaceChildren();
+  for (const page of lastReport.text.split('\f')) {
+    if (page.trim() === '') continue;
+    const pre = document.createElement('pre');
+    pre.className = 'report-page';
+    pre.textContent = page;
+    pages.append(pre);
+  }
+  $('print-view').hidden = false;
+  document.body.classList.add('printing');
+  $('print-now').focus();
+}
+function closePrintView() {
+  $('print-view').hidden = true;
+  document.body.classList.remove('printing');
+  term.focus();
+}
+$('download-report').addEventListener('click', () => lastReport && download(lastReport));
+$('print-report').addEventListener('click', showPrintView);
+$('print-now').addEventListener('click', () => window.print());
+$('print-close').addEventListener('click', closePrintView);
+
+// ---- the table choice -------------------------------------------------------------------------
+const choice = $('table-choice');
+for (const table of BUNDLED_TABLES) choice.add(new Option(table.label, table.folder));
+
+function confirmRestart() {
+  return orbalix.ended ||
+    window.confirm('Start ORBALIX again on this table? The meal entered so far is lost.');
+}
+
+choice.addEventListener('change', () => {
+  const table = BUNDLED_TABLES.find((t) => t.folder === choice.value);
+  if (!table || !confirmRestart()) {
+    choice.value = currentTable?.folder ?? '';
+    return;
+  }
+  start({ folder: table.folder });
+});
+
+$('own-table').addEventListener('change', async (event) => {
+  const file = event.target.files[0];
+  event.target.value = '';
+  if (!file || !confirmRestart()) return term.focus();
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  let option = choice.querySelector('option[data-own]');
+  if (!option) {
+    option = new Option('', '');
+    option.dataset.own = '';
+    choice.add(option);
+  }
+  option.text = `Your own: ${file.name}`;
+  choice.value = '';
+  start({ label: file.name, bytes });
+});
+
+$('start-again').addEventListener('click', () => start(currentTable));
+
+// ---- start ----------------------------------------------------------------------------------
+term.open($('terminal'));
+fitScreen();
+
+const tableAddress = new URLSearchParams(location.search).get('table');
+if (tableAddress) {
+  const option = new Option(`From the address: ${tableAddress}`, '');
+  option.dataset.own = '';
+  choice.add(option);
+  choice.value = '';
+  start({ label: tableAddress, url: new URL(tableAddress, location.href) });
+} else {
+  start({ folder: BUNDLED_TABLES[0].folder });
+}
+
+if ('serviceWorker' in navigator) {
+  window.addEventListener('load', () => navigator.serviceWorker.register('service_worker.js').catch(() => {}));
+}
