@@ -73,6 +73,7 @@ const orbalix = {
   reports: [],     // the UTF-8 text of every report printed in this run
   ended: false,    // whether the program has ended (F10 and Y)
   bytesTaken: 0,   // typed bytes the program has taken in this run
+  idle: false,     // whether the program waits for a key with nothing typed left to take
   table: '',       // the table this run started on
   terminal: term,  // the xterm.js Terminal the screen is drawn in
   type: typeBytes, // types a string (as a terminal sends it) or bytes
@@ -104,8 +105,10 @@ function makeHost() {
     waitInput(timeoutMs) {
       return new Promise((resolve) => {
         let timer = null;
+        orbalix.idle = timeoutMs < 0;
         host.wake = () => {
           host.wake = null;
+          orbalix.idle = false;
           if (timer !== null) clearTimeout(timer);
           resolve();
         };
@@ -164,6 +167,7 @@ async function start(table) {
   orbalix.reports = [];
   orbalix.ended = false;
   orbalix.bytesTaken = 0;
+  orbalix.idle = false;
   orbalix.table = table.folder ?? table.label;
   $('ended').hidden = true;
   term.reset();

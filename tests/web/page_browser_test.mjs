@@ -1,0 +1,173 @@
+// The web page in headless Chromium: the same session as on the scripted platform must show
+// the same screens, colours, tones and report; tables that fail show the loader's messages;
+// the page works again without its server. Needs ORBALIX_WEB_SITE (the built folder),
+// ORBALIX_WEB_SCENARIO (the scenario tool) and ORBALIX_TABLE_FOLDER (the default table's
+// folder); ORBALIX_WEB_SCREENSHOTS names a folder for screenshots of the page.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+
+import { launchBrowser } from './browser.mjs';
+import { openPage, pressKeysFor, readScreen, settle } from './page_helpers.mjs';
+import { serveFolder } from './static_server.mjs';
+
+const SITE = process.env.ORBALIX_WEB_SITE;
+const scenario = JSON.parse(execFileSync(process.env.ORBALIX_WEB_SCENARIO,
+  [process.env.ORBALIX_TABLE_FOLDER], { encoding: 'utf8' }));
+
+// The VGA palette, by PC colour number.
+const VGA = [0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa,
+  0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff];
+
+const hex = (n) => `#${n.toString(16).padStart(6, '0')}`;
+const bytesOf = (hexText) => Buffer.from(hexText, 'hex').toString('latin1');
+
+// Every cell's background is its attribute's; every glyph's foreground and blink too.
+function colourFaults(step, shown) {
+  const faults = [];
+  for (let y = 0; y < 25; y++) {
+    for (let x = 0; x < 80; x++) {
+      const attribute = parseInt(step.attributes[y].slice(2 * x, 2 * x + 2), 16);
+      const cell = shown.cells[y][x];
+      const where = `${step.name}, row ${y + 1} column ${x + 1} '${cell.char}'`;
+      if (cell.bg !== VGA[(attribute >> 4) & 7]) faults.push(`${where}: background ${cell.bg === null ? 'default' : hex(cell.bg)}, not ${hex(VGA[(attribute >> 4) & 7])}`);
+      if (cell.char === ' ') continue;
+      if (cell.fg !== VGA[attribute & 15]) faults.push(`${where}: foreground ${cell.fg === null ? 'default' : hex(cell.fg)}, not ${hex(VGA[attribute & 15])}`);
+      if (cell.blink !== Boolean(attribute & 0x80)) faults.push(`${where}: blink ${cell.blink}`);
+    }
+  }
+  return faults.slice(0, 10);
+}
+
+let browser;
+let server;
+let fixtures;
+
+before(async () => {
+  fixtures = mkdtempSync(join(tmpdir(), 'orbalix-web-tables-'));
+  writeFileSync(join(fixtures, 'short.dat'), Buffer.alloc(5000, 0x41));
+  server = await serveFolder(SITE, { fixtures });
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+  rmSync(fixtures, { recursive: true, force: true });
+});
+
+describe('a meal typed into the page', () => {
+  let page;
+  let downloads;
+  before(async () => {
+    downloads = mkdtempSync(join(tmpdir(), 'orbalix-web-downloads-'));
+    page = await openPage(browser.browser, server.url);
+    const cdp = await page.createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  });
+  after(async () => {
+    await page?.close();
+    rmSync(downloads, { recursive: true, force: true });
+  });
+
+  test('shows at each key what the scripted platform shows, in the VGA colours', async () => {
+    const shots = process.env.ORBALIX_WEB_SCREENSHOTS;
+    let typed = 0;
+    for (const step of scenario.steps) {
+      const input = bytesOf(step.input);
+      await pressKeysFor(page, input);
+      typed += input.length;
+      await settle(page, typed);
+      const shown = await readScreen(page);
+      assert.deepEqual(shown.rows, step.rows, `the screen after "${step.name}"`);
+      assert.deepEqual(colourFaults(step, shown), [], `the colours after "${step.name}"`);
+      if (!step.cursor.hidden && !step.ended)
+        assert.deepEqual(shown.cursor, { column: step.cursor.column, row: step.cursor.row }, `the cursor after "${step.name}"`);
+      if (step.name === 'refused letter')
+        assert.deepEqual(await page.evaluate(() => window.orbalix.tones.at(-1)), { frequency: 250, duration: 20 });
+      if (shots && (step.name === 'main screen' || step.name === 'analysis page 1')) {
+        mkdirSync(shots, { recursive: true });
+        await page.screenshot({ path: join(shots, `web-${step.name.replaceAll(' ', '-')}.png`) });
+      }
+    }
+    assert.deepEqual(await page.evaluate(() => window.orbalix.tones), scenario.tones);
+  });
+
+  test('F5 downloaded the report as UTF-8 text named with the date', async () => {
+    assert.deepEqual(await page.evaluate(() => window.orbalix.reports), [scenario.report]);
+    const today = new Date();
+    const day = `${today.getFullYear()}-${String(today.getMonth() + 1).padStart(2, '0')}-${String(today.getDate()).padStart(2, '0')}`;
+    let files = [];
+    for (let tries = 0; tries < 100 && files.length === 0; tries++) {
+      files = readdirSync(downloads).filter((name) => !name.endsWith('.crdownload'));
+      if (files.length === 0) await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    assert.equal(files.length, 1);
+    assert.match(files[0], new RegExp(`^orbalix-report-${day}-\\d{4}\\.txt$`));
+    assert.equal(readFileSync(join(downloads, files[0]), 'utf8'), scenario.report);
+  });
+
+  test('the print view holds the report, one block per page', async () => {
+    await page.click('#print-report');
+    const pages = await page.$$eval('#print-pages pre', (blocks) => blocks.map((b) => b.textContent));
+    const expected = scenario.report.split('\f').filter((p) => p.trim() !== '');
+    assert.deepEqual(pages, expected);
+    await page.click('#print-close');
+  });
+
+  test('after F10 the page says so and starts the program again', async () => {
+    assert.equal(await page.evaluate(() => window.orbalix.ended), true);
+    assert.equal(await page.$eval('#ended', (e) => e.hidden), false);
+    await page.click('#start-again');
+    await settle(page, 0);
+    assert.deepEqual((await readScreen(page)).rows, scenario.steps[0].rows);
+    assert.equal(await page.evaluate(() => window.orbalix.ended), false);
+  });
+});
+
+describe('a table that cannot be read', () => {
+  // The loader's own messages, as in a terminal, in the page's text.
+  const CASES = [
+    { how: 'own file of 5000 bytes', open: 'own', message: ' Error Reading NUTR.DAT - Press Any Key' },
+    { how: '?table= an address that is missing', address: '?table=fixtures/none.dat', message: ' Error Opening NUTR.DAT - Press Any Key' },
+    { how: '?table= a short file', address: '?table=fixtures/short.dat', message: ' Error Reading NUTR.DAT - Press Any Key' },
+  ];
+  for (const c of CASES) {
+    test(c.how, async () => {
+      const page = await openPage(browser.browser, server.url + (c.address ?? ''));
+      try {
+        if (c.open === 'own') {
+          page.on('dialog', (dialog) => dialog.accept());
+          const input = await page.$('#own-table');
+          await input.uploadFile(join(fixtures, 'short.dat'));
+          await page.waitForFunction(() => window.orbalix.table === 'short.dat');
+          await settle(page, 0);
+        }
+        const shown = await readScreen(page);
+        assert.equal(shown.rows[23].slice(4).trimEnd(), c.message, 'the message at column 5 of row 24');
+        assert.deepEqual(await page.evaluate(() => window.orbalix.tones), [{ frequency: 500, duration: 120 }]);
+        const pageText = await page.$eval('.xterm-accessibility-tree', (tree) => tree.textContent);
+        assert.ok(pageText.includes(c.message.trim()), `the page's text holds "${c.message.trim()}"`);
+      } finally {
+        await page.close();
+      }
+    });
+  }
+});
+
+test('a page visited once starts again without its server', async () => {
+  const ownServer = await serveFolder(SITE);
+  const page = await openPage(browser.browser, ownServer.url);
+  try {
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await ownServer.close();
+    await page.reload();
+    await settle(page, 0);
+    assert.deepEqual((await readScreen(page)).rows, scenario.steps[0].rows);
+  } finally {
+    await page.close();
+  }
+});
