@@ -1,5 +1,6 @@
-"""Builds the .deb from a build tree, lists it, unpacks it into a temporary root and runs the
-installed programs from there. Usage: debian_package_test.py BUILD_DIR"""
+"""Builds the .deb from a build tree, lists it, checks it with lintian, unpacks it into a
+temporary root and runs the installed programs from there.
+Usage: debian_package_test.py BUILD_DIR"""
 import glob
 import gzip
 import os
@@ -13,7 +14,8 @@ EXPECTED = ["./usr/bin/orbalix", "./usr/bin/nutrdat",
             "./usr/share/man/man1/orbalix.1.gz", "./usr/share/man/man1/nutrdat.1.gz",
             "./usr/share/orbalix/nutr.dat", "./usr/share/orbalix/sr28/nutr.dat",
             "./usr/share/orbalix/README.md", "./usr/share/orbalix/ifct2017/ifct2017.map",
-            "./usr/share/orbalix/sr28/sr28.map"]
+            "./usr/share/orbalix/sr28/sr28.map",
+            "./usr/share/doc/orbalix/copyright", "./usr/share/doc/orbalix/changelog.gz"]
 
 
 def output(*args, cwd=None):
@@ -32,6 +34,12 @@ class DebianPackage(unittest.TestCase):
                 self.assertIn(path, paths)
             self.assertRegex(output("dpkg", "-I", deb), r"\n Depends: .*\blibc6\b")
 
+            # Errors only: warnings and notes are reported but do not fail the package.
+            checked = subprocess.run(["lintian", "--fail-on", "error", deb],
+                                     capture_output=True, text=True)
+            print(checked.stdout)
+            self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
+
             root = os.path.join(tmp, "root")
             output("dpkg", "-x", deb, root)
             usr = os.path.join(root, "usr")
@@ -43,6 +51,11 @@ class DebianPackage(unittest.TestCase):
                                  f"{path}: sound, 501 foods\n")
             with gzip.open(os.path.join(usr, "share", "man", "man1", "nutrdat.1.gz"), "rt") as page:
                 self.assertTrue(page.read().startswith(".TH NUTRDAT 1"))
+            changelog = os.path.join(usr, "share", "doc", "orbalix", "changelog.gz")
+            with gzip.open(changelog, "rt") as entries:
+                self.assertEqual(entries.readline().split()[:2],
+                                 ["orbalix", f"({version.split()[1]})"],
+                                 "the changelog's latest entry is not this version")
 
 
 if __name__ == "__main__":
