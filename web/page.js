@@ -5,7 +5,7 @@ import { Terminal } from './xterm.mjs';
 
 // The bundled tables, as folders of the program's file system that hold a nutr.dat.
 const BUNDLED_TABLES = [
-  { folder: '/data', label: 'Everyday foods (USDA SR28)' },
+  { folder: '/data', label: 'Everyday foods' },
   { folder: '/data/ifct2017', label: 'Indian foods (IFCT 2017)' },
 ];
 // Where a table that came from outside the bundle (a file, an address) is put.
@@ -170,6 +170,7 @@ async function start(table) {
   orbalix.idle = false;
   orbalix.table = table.folder ?? table.label;
   $('ended').hidden = true;
+  $('table-status').textContent = `Foods from: ${table.label ?? BUNDLED_TABLES.find((t) => t.folder === table.folder)?.label}`;
   term.reset();
   term.focus();
 
@@ -188,7 +189,10 @@ async function start(table) {
       },
     ],
     print: (line) => console.log(line),
-    printErr: (line) => console.error(line),
+    // What the program says on its error output (why a table failed) is shown beside it.
+    printErr: (line) => {
+      if (host.live) tableMessage(line);
+    },
   });
 }
 
@@ -300,6 +304,13 @@ $('print-close').addEventListener('click', closePrintView);
 // ---- the table choice -------------------------------------------------------------------------
 const choice = $('table-choice');
 for (const table of BUNDLED_TABLES) choice.add(new Option(table.label, table.folder));
+
+function tableMessage(line) {
+  const message = document.createElement('span');
+  message.className = 'program-message';
+  message.textContent = line;
+  $('table-status').append(message);
+}
 
 function confirmRestart() {
   return orbalix.ended ||
