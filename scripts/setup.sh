@@ -3,9 +3,13 @@
 # then does what the mode says:
 #   run   starts the program on the bundled food table;
 #   test  runs every test (unit and scenario tests, the sanitizer build, fuzzing for a
-#         bounded time, the end-to-end tests in real terminals and the package checks).
-# Each mode installs scripts/packages/run.txt and its own scripts/packages/MODE.txt; a new
-# mode is a list file there and a mode_NAME function here.
+#         bounded time, the end-to-end tests in real terminals and in a browser, and the
+#         package checks);
+#   web   builds the web page into build-web/site and serves it at http://127.0.0.1:8080/
+#         (another port with ORBALIX_WEB_PORT).
+# Each mode installs scripts/packages/run.txt and its own scripts/packages/MODE.txt (the
+# test mode the web list too, for the browser tests); a new mode is a list file there and a
+# mode_NAME function here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-run}
@@ -26,11 +30,15 @@ install_lists() {  # install_lists LIST...
     local missing
     mapfile -t missing < <(missing_packages "$@")
     ((${#missing[@]} == 0)) && return 0
+    install_packages "${missing[@]}"
+}
+
+install_packages() {  # install_packages PACKAGE...
     local sudo=()
     ((EUID == 0)) || sudo=(sudo)
-    echo "Installing: ${missing[*]}"
+    echo "Installing: $*"
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -qq
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "$@"
 }
 
 build() {  # build DIR [cmake options...]
@@ -38,6 +46,26 @@ build() {  # build DIR [cmake options...]
     shift
     cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
     cmake --build "$dir"
+}
+
+# The web page: the node packages of package-lock.json (xterm.js, and puppeteer-core for the
+# tests), then the emscripten build.
+build_web() {
+    if ! command -v npm >/dev/null; then
+        # npm comes with a node from outside Debian's archive; Debian's own is installed only
+        # when there is none, since it conflicts with such a node.
+        install_packages npm
+    fi
+    if [[ ! -f node_modules/.package-lock.json || package-lock.json -nt node_modules/.package-lock.json ]]; then
+        npm ci --no-audit --no-fund
+    fi
+    emcmake cmake -S . -B build-web -G Ninja >/dev/null
+    cmake --build build-web
+}
+
+mode_web() {
+    build_web
+    exec node scripts/web_server.mjs build-web/site "${ORBALIX_WEB_PORT:-8080}"
 }
 
 mode_run() {
@@ -49,8 +77,9 @@ mode_run() {
 mode_test() {
     local jobs started=$SECONDS
     jobs=$(nproc)
+    build_web
     # --no-tests=error: a build that left the tests out must not pass as tested.
-    build build -DORBALIX_TESTS=ON
+    build build -DORBALIX_TESTS=ON -DORBALIX_WEB_SITE="$PWD/build-web/site"
     ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
     build build-sanitize -DCMAKE_BUILD_TYPE=Debug -DORBALIX_SANITIZE=ON
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -68,5 +97,6 @@ if [[ ! -f "scripts/packages/$mode.txt" ]] || ! declare -F "mode_$mode" >/dev/nu
 fi
 lists=(scripts/packages/run.txt)
 [[ "$mode" == run ]] || lists+=("scripts/packages/$mode.txt")
+if [[ "$mode" == test ]]; then lists+=(scripts/packages/web.txt); fi
 install_lists "${lists[@]}"
 "mode_$mode"

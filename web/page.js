@@ -169,6 +169,7 @@ async function start(table) {
   orbalix.bytesTaken = 0;
   orbalix.idle = false;
   orbalix.table = table.folder ?? table.label;
+  if (table.folder) choice.value = table.folder;
   $('ended').hidden = true;
   $('table-status').textContent = `Foods from: ${table.label ?? BUNDLED_TABLES.find((t) => t.folder === table.folder)?.label}`;
   term.reset();

@@ -12,7 +12,7 @@ import { after, before, describe, test } from 'node:test';
 
 import { launchBrowser } from './browser.mjs';
 import { openPage, pressKeysFor, readScreen, settle } from './page_helpers.mjs';
-import { serveFolder } from './static_server.mjs';
+import { serveFolder } from '../../scripts/web_server.mjs';
 
 const SITE = process.env.ORBALIX_WEB_SITE;
 // What the page must show on a table of the source tree's data/ folder.
