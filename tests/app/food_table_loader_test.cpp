@@ -1,7 +1,10 @@
 #include "app/food_table_loader.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -55,15 +58,41 @@ TEST(LoadFoodTable, EveryKindOfFileGetsItsResultAndMessage) {
     }
 }
 
+// Runs check as an unprivileged user and returns 0 when it held, 1 when it did not. Root
+// opens every file, so when the tests run as root the check runs in a child process as
+// nobody; 2 then says that the child could not become nobody.
+int as_unprivileged_user(const std::function<bool()>& check) {
+    if (::geteuid() != 0) return check() ? 0 : 1;
+    const pid_t child = ::fork();
+    if (child < 0) return 2;
+    if (child == 0) {
+        const passwd* nobody = ::getpwnam("nobody");
+        const uid_t uid = nobody != nullptr ? nobody->pw_uid : 65534;
+        const gid_t gid = nobody != nullptr ? nobody->pw_gid : 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0 ||
+            ::geteuid() == 0)
+            ::_exit(2);
+        ::_exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 1;
+    return WEXITSTATUS(status);
+}
+
 TEST(LoadFoodTable, UnreadableFileCannotBeOpened) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
     TempFolder folder;
     write_file("nutr.dat", full_file());
     std::filesystem::permissions("nutr.dat", std::filesystem::perms::none);
-    ScriptedPlatform platform;
-    Session session{platform};
-    EXPECT_EQ(load_food_table(session), 0);
-    EXPECT_EQ(session.console.screen.bytes_at(5, 24, 23), OPENING);
+    // The folder itself stays open to others: only the file is refused.
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all |
+                                                    std::filesystem::perms::others_exec);
+    EXPECT_EQ(as_unprivileged_user([] {
+                  ScriptedPlatform platform;
+                  Session session{platform};
+                  return load_food_table(session) == 0 &&
+                         session.console.screen.bytes_at(5, 24, 23) == OPENING;
+              }),
+              0);
 }
 
 TEST(LoadFoodTable, RecordsAreTakenByteForByte) {
