@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <ctime>
 #include <string_view>
@@ -153,6 +154,20 @@ std::uint8_t status_for_write_error(int error) {
         default:
             return PORT_IO_ERROR;
     }
+}
+
+PrinterTimeouts printer_timeouts_from(const char* setting) {
+    constexpr int LONGEST_MS = 600'000;
+    if (setting == nullptr) return PrinterTimeouts{};
+    const std::string_view text{setting};
+    const char* const end = text.data() + text.size();
+    PrinterTimeouts read{};
+    const auto stall = std::from_chars(text.data(), end, read.stall_ms);
+    if (stall.ec != std::errc{} || stall.ptr == end || *stall.ptr != ',') return PrinterTimeouts{};
+    const auto exit = std::from_chars(stall.ptr + 1, end, read.exit_ms);
+    if (exit.ec != std::errc{} || exit.ptr != end) return PrinterTimeouts{};
+    const auto in_range = [](int ms) { return ms >= 1 && ms <= LONGEST_MS; };
+    return in_range(read.stall_ms) && in_range(read.exit_ms) ? read : PrinterTimeouts{};
 }
 
 std::uint8_t status_for_port_lines(int lines) {

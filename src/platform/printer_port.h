@@ -29,6 +29,11 @@ enum class PrintEncoding { CP437, UTF8 };
 // anything else, code page 437.
 [[nodiscard]] PrintEncoding print_encoding_from(const char* setting);
 
+// The time-outs that ORBALIX_PRINTER_TIMEOUTS sets, "STALL_MS,EXIT_MS": two whole numbers of
+// milliseconds, each from 1 to 600000 (tests set short ones); unset or anything else, the
+// defaults.
+[[nodiscard]] PrinterTimeouts printer_timeouts_from(const char* setting);
+
 // The status for a write that failed with this errno value: ENOSPC out of paper, EAGAIN and
 // ETIMEDOUT time-out, anything else an I/O error.
 [[nodiscard]] std::uint8_t status_for_write_error(int error);

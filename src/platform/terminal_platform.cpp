@@ -65,7 +65,8 @@ TerminalPlatform::TerminalPlatform(int input_fd, int output_fd, const TerminalCa
       owns_output_{output_fd_ != output_fd},
       renderer_{caps},
       tones_{output_fd_},
-      printer_{std::getenv("ORBALIX_LPT1"), PrinterTimeouts{},
+      printer_{std::getenv("ORBALIX_LPT1"),
+               printer_timeouts_from(std::getenv("ORBALIX_PRINTER_TIMEOUTS")),
                print_encoding_from(std::getenv("ORBALIX_PRINT"))} {
     frame_.reserve(FRAME_CAPACITY);
 }

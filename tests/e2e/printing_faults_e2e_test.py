@@ -10,9 +10,11 @@ from tmux_harness import process_running
 
 PROMPT = "Printer Error - (R)etry/(A)bort"
 CANNOT_OPEN = "Cann't Open LPT1  - Press Any Key"
-# A stalled destination is given 5 s before its time-out, and a command 10 s to end after
-# its input is closed before it is stopped.
-STALL_WAIT = 15
+# The port's time-outs, shortened so that each stall takes half a second: a stalled
+# destination is given 0.5 s (by default 5 s) before its time-out, and a command 2 s (10 s)
+# to end after its input is closed before it is stopped.
+PRINTER_TIMEOUTS = "500,2000"
+STALL_WAIT = 10
 STOP_WAIT = 20
 
 
@@ -34,7 +36,8 @@ def children(pid):
 
 class PrintingUnderFaults(OrbalixTestCase):
     def start_with_printer(self, destination):
-        pid = self.start_orbalix(env=f"ORBALIX_LPT1={shlex.quote(destination)}")
+        pid = self.start_orbalix(env=f"ORBALIX_LPT1={shlex.quote(destination)} "
+                                     f"ORBALIX_PRINTER_TIMEOUTS={PRINTER_TIMEOUTS}")
         self.wait_for_main_screen()
         for key in ("A", "Enter", "1", "Enter", "F5"):
             self.term.send_keys(key)

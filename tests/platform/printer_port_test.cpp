@@ -240,6 +240,27 @@ TEST(PrinterPort, WholeProcessGroupOfACommandEndsWithThePrint) {
     }
 }
 
+TEST(PrinterTimeouts, FromTheSetting) {
+    struct Row {
+        const char* setting;
+        int stall_ms;
+        int exit_ms;
+    };
+    const Row rows[] = {
+        {"300,1000", 300, 1000}, {"1,600000", 1, 600000},
+        // Anything else leaves both at their defaults.
+        {nullptr, 5000, 10000}, {"", 5000, 10000}, {"300", 5000, 10000},
+        {"300,", 5000, 10000}, {",1000", 5000, 10000}, {"0,1000", 5000, 10000},
+        {"300,600001", 5000, 10000}, {"-1,1000", 5000, 10000}, {"300,1000,5", 5000, 10000},
+        {"300 ,1000", 5000, 10000}, {"300,1000ms", 5000, 10000}, {"99999999999,1", 5000, 10000},
+    };
+    for (const Row& r : rows) {
+        const PrinterTimeouts t = printer_timeouts_from(r.setting);
+        EXPECT_EQ(t.stall_ms, r.stall_ms) << (r.setting ? r.setting : "unset");
+        EXPECT_EQ(t.exit_ms, r.exit_ms) << (r.setting ? r.setting : "unset");
+    }
+}
+
 TEST(PrinterStatus, FromWriteErrorsAndPortLines) {
     EXPECT_EQ(status_for_write_error(ENOSPC), 0x30);
     EXPECT_EQ(status_for_write_error(EIO), 0x18);
