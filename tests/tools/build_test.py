@@ -19,7 +19,7 @@ def table_values(table, n):
     return rec[:50].rstrip(b"\0"), list(struct.unpack("<13f", rec[50:]))
 
 
-MAPPING = """name = "Food, name"
+MAPPING = """name = UPPER("Food, name")
 code = id
 protein = prot g
 fat = fat g
@@ -35,6 +35,10 @@ niacin = b3 mg
 vitamin_c = c mg
 cholesterol = chol mg
 """
+# The dump's own columns read as a source: names shaped for the search and sorted.
+SHAPING = "name = UPPER(name)\norder = name\n" + "".join(
+    f"{k} = {k} {'g' if k in ('protein', 'fat', 'carbohydrate', 'water') else 'µg' if k == 'vitamin_a' else 'mg'}\n"
+    for k in KEYS)
 MAPPED_HEADER = '"Food, name",id,prot,fat,carb,fibre,water,ca,fe,na,ret,betac,alphac,crypt,b1,b2,b3,c,chol'
 
 
@@ -58,11 +62,11 @@ class Build(unittest.TestCase):
             self.assertEqual(v, [24.5, 1.5, 57.5, 10.0, 181.0, 7.599999904632568, 4.0, 23.0,
                                  0.5, 0.20000000298023224, 2.5999999046325684, 0.0, 0.0])
 
-    def test_names_are_upper_cased_cut_made_unique_and_sorted(self):
+    def test_a_mapping_upper_cases_cuts_makes_unique_and_sorts_names(self):
         names = ["crème brûlée", "Zucchini", "  apple  ", "Apple", "pâté ☃", "B" * 60, "B" * 60]
         source = csv_text([(n, ONES) for n in names] + foods(494))
         with Folder() as tmp:
-            status, out, err = self.build(tmp, source)
+            status, out, err = self.build(tmp, source, "--map", tmp.file("map.txt", SHAPING))
             self.assertEqual(status, 0, err)
             table = tmp.read("out.dat")
             built = [table_values(table, n)[0] for n in [1, 2, 3, 4, 5, 6, 500, 501]]
@@ -105,14 +109,14 @@ class Build(unittest.TestCase):
              '{map}: line 4: unknown unit "kg"; use g, mg or \u00b5g'),
             ("not a number", csv_text(foods(499) + [("BAD", ["1"] * 5 + ["n/a"] + ["1"] * 7)] + foods(1, 600)), [], None,
              '{src}: line 501: "n/a" in column "iron" is not a number'),
-            ("nameless food", csv_text(foods(500) + [("  ", ONES)]), [], None,
+            ("nameless food", csv_text(foods(500) + [("  ", ONES)]), [], SHAPING,
              "{src}: line 502: the food has no name"),
             ("broken CSV", csv_text(foods(501)) + '1,"open\n', [], None,
              "{src}: line 503: a quoted field is not closed"),
             ("selection too short", csv_text(foods(502)), ["--select", "{list}"], None,
              "{src}: the selection names 2 foods; a table holds 501"),
             ("selection unknown", csv_text(foods(502)), ["--select", "{unknown}"], None,
-             '{src}: the selection names "no such food", which the source does not hold'),
+             '{src}: the selection names "no such food" on line 2, which the source does not hold'),
         ]
         for what, source, options, mapping, error in cases:
             with self.subTest(what), Folder() as tmp:

@@ -15,7 +15,7 @@ BROKEN = [  # (what, table bytes, the fault lines after "PATH: ")
      ["51101 bytes, not 51102 (501 records of 102 bytes)"]),
     ("empty file", b"", ["0 bytes, not 51102 (501 records of 102 bytes)"]),
     ("one byte more", sound_table() + b"\0",
-     ["51103 bytes, not 51102 (501 records of 102 bytes)"]),
+     ["more than 51102 bytes (501 records of 102 bytes)"]),
     ("empty name", with_record(sound_table(), 1, record(b"")),
      ["food 1: empty name"]),
     ("duplicate", with_record(sound_table(), 3, record(b"FOOD 002")),

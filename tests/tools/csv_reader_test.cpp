@@ -10,6 +10,29 @@ namespace {
 
 using Fields = std::vector<std::string>;
 
+// A CSV text read to its end: the header, the rows and why reading stopped.
+struct CsvResult {
+    bool ok = false;
+    struct {
+        Fields header;
+        std::vector<CsvRow> rows;
+    } table;
+    std::string error;
+};
+
+CsvResult parse_csv(std::string_view text) {
+    TextSource source(text);
+    CsvReader reader(source);
+    CsvResult result;
+    if (reader.read_header()) {
+        result.table.header = reader.header();
+        for (CsvRow row; reader.next(row);) result.table.rows.push_back(row);
+    }
+    result.error = reader.error();
+    result.ok = result.error.empty();
+    return result;
+}
+
 TEST(ParseCsv, ReadsQuotedFieldsLineEndsAndMarks) {
     struct Row {
         std::string_view text;
@@ -52,12 +75,34 @@ TEST(ParseCsv, RefusesBrokenTextWithTheLine) {
         {"a,b\n1,2,3\n", "line 2: 3 fields, the header has 2"},
         {"a,b\n\"x\"y,2\n", "line 2: text after the closing quote of a field"},
         {"a,b\nx\"y,2\n", "line 2: a quote inside a field that is not quoted"},
+        // An open quote is reported where it opened, however far the text runs on.
+        {"a,b\n1,\"two\nlines\"\n3,\"open\n4,5\n6,7\n", "line 4: a quoted field is not closed"},
+        {"\xEF\xBB" "a,b\n", "line 1: a broken byte-order mark at the start"},
     };
     for (const Row& r : ROWS) {
         const CsvResult result = parse_csv(r.text);
         EXPECT_FALSE(result.ok) << r.text;
         EXPECT_EQ(result.error, r.error) << r.text;
     }
+}
+
+TEST(ParseCsv, RefusesFieldsAndRowsBeyondTheirLimits) {
+    const std::string long_field(CSV_FIELD_LIMIT + 1, 'x');
+    const std::string wide_row(CSV_ROW_LIMIT + 1, ',');
+    struct Row {
+        std::string text, error;
+    };
+    const Row ROWS[] = {
+        {"a\n" + long_field + "\n", "line 2: a field longer than 65536 bytes"},
+        {"a\n\"" + long_field + "\"\n", "line 2: a field longer than 65536 bytes"},
+        {"a\n" + wide_row + "\n", "line 2: a row longer than 1048576 bytes"},
+        {std::string(CSV_FIELD_LIMIT + 1, '\0'), "line 1: a field longer than 65536 bytes"},
+    };
+    for (const Row& r : ROWS) EXPECT_EQ(parse_csv(r.text).error, r.error);
+    // Exactly at the limit a field is read.
+    const CsvResult at_limit = parse_csv("a\n" + std::string(CSV_FIELD_LIMIT, 'x') + "\n");
+    ASSERT_TRUE(at_limit.ok) << at_limit.error;
+    EXPECT_EQ(at_limit.table.rows.at(0).fields.at(0).size(), CSV_FIELD_LIMIT);
 }
 
 TEST(CsvField, QuotesOnlyWhatNeedsIt) {

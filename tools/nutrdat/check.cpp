@@ -19,7 +19,7 @@ FoodRecord record_at(std::string_view bytes, int n) {
     return record;
 }
 
-void check_name(int n, std::string_view name, const std::string& shown,
+void check_name(int n, std::string_view name, const std::string& shown, bool length,
                 std::vector<std::string>& faults) {
     if (name.empty()) {
         faults.push_back(formatted("food %d: empty name", n));
@@ -34,7 +34,7 @@ void check_name(int n, std::string_view name, const std::string& shown,
     if (control != name.end())
         faults.push_back(formatted("food %d \"%s\": control byte 0x%02X, which typing never reaches",
                                    n, shown.c_str(), static_cast<unsigned char>(*control)));
-    if (name.size() > static_cast<std::size_t>(LIST_NAME_COLUMNS))
+    if (length && name.size() > static_cast<std::size_t>(LIST_NAME_COLUMNS))
         faults.push_back(formatted("food %d \"%s\": %zu characters, the list shows %d", n,
                                    shown.c_str(), name.size(), LIST_NAME_COLUMNS));
 }
@@ -95,31 +95,46 @@ void check_prefix_runs(std::string_view bytes, int count, std::vector<std::strin
     }
 }
 
-}  // namespace
+// Which faults to look for: all, or only what keeps a food from being reached by typing.
+enum class Checks { ALL, REACH };
 
-std::vector<std::string> check_food_table(std::string_view bytes) {
-    std::vector<std::string> faults;
-    if (bytes.size() != static_cast<std::size_t>(FOOD_FILE_SIZE))
-        faults.push_back(formatted("%zu bytes, not %d (%d records of %d bytes)", bytes.size(),
-                                   FOOD_FILE_SIZE, FOOD_COUNT, FOOD_RECORD_SIZE));
+void check_foods(std::string_view bytes, Checks checks, std::vector<std::string>& faults) {
     const int count = static_cast<int>(
         std::min(bytes.size() / FOOD_RECORD_SIZE, static_cast<std::size_t>(FOOD_COUNT)));
     std::unordered_map<std::string_view, int> first_with_name;
     for (int n = 1; n <= count; ++n) {
-        const FoodRecord record = record_at(bytes, n);
         // The name's bytes live in bytes, so the views stay valid for the whole check.
         const std::string_view name = name_at(bytes, n);
         const std::string shown = food_name_to_utf8(name);
-        check_name(n, name, shown, faults);
+        check_name(n, name, shown, checks == Checks::ALL, faults);
         if (!name.empty()) {
             const auto [it, fresh] = first_with_name.emplace(name, n);
             if (!fresh)
                 faults.push_back(formatted("food %d \"%s\": the same name as food %d", n,
                                            shown.c_str(), it->second));
         }
-        check_values(n, record, shown, faults);
+        if (checks == Checks::ALL) check_values(n, record_at(bytes, n), shown, faults);
     }
     check_prefix_runs(bytes, count, faults);
+}
+
+}  // namespace
+
+std::vector<std::string> check_food_table(std::string_view bytes, bool longer) {
+    std::vector<std::string> faults;
+    if (longer)
+        faults.push_back(formatted("more than %d bytes (%d records of %d bytes)", FOOD_FILE_SIZE,
+                                   FOOD_COUNT, FOOD_RECORD_SIZE));
+    else if (bytes.size() != static_cast<std::size_t>(FOOD_FILE_SIZE))
+        faults.push_back(formatted("%zu bytes, not %d (%d records of %d bytes)", bytes.size(),
+                                   FOOD_FILE_SIZE, FOOD_COUNT, FOOD_RECORD_SIZE));
+    check_foods(bytes, Checks::ALL, faults);
+    return faults;
+}
+
+std::vector<std::string> name_and_order_faults(std::string_view bytes) {
+    std::vector<std::string> faults;
+    check_foods(bytes, Checks::REACH, faults);
     return faults;
 }
 

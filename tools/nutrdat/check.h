@@ -15,6 +15,11 @@ inline constexpr double MOST_GRAMS_PER_100_G = 100.5;
 // bytes that no typing reaches, longer than the list shows), its values (negative, not a
 // number, infinite, more than 100 g per 100 g); then each food parted from the others that
 // begin with the same text. Empty when the table is sound.
-[[nodiscard]] std::vector<std::string> check_food_table(std::string_view bytes);
+// longer: the file held more than these bytes.
+[[nodiscard]] std::vector<std::string> check_food_table(std::string_view bytes, bool longer);
+
+// The faults among those above that keep a food from being reached by typing: empty names,
+// the same name twice, lower-case letters or control bytes, the order.
+[[nodiscard]] std::vector<std::string> name_and_order_faults(std::string_view bytes);
 
 }  // namespace orbalix

@@ -1,14 +1,17 @@
 // nutrdat: builds, checks and dumps the food tables that ORBALIX reads.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "add.h"
 #include "build.h"
 #include "check.h"
 #include "dump.h"
 #include "mapping.h"
+#include "formatted.h"
 #include "table_file.h"
 
 namespace orbalix {
@@ -26,6 +29,8 @@ constexpr std::string_view MAIN_HELP =
     "Commands:\n"
     "  build SOURCE.csv -o FILE [--map MAPPING] [--select LIST | --first]\n"
     "                  make a table from a food-composition CSV\n"
+    "  add BASE MINE.csv -o FILE [--replace NAME]...\n"
+    "                  put foods of your own into a table\n"
     "  check FILE      report every fault of a table; status 0 only when it is sound\n"
     "  dump FILE [--csv]\n"
     "                  print every food with its number and thirteen values\n"
@@ -39,15 +44,28 @@ constexpr std::string_view MAIN_HELP =
 constexpr std::string_view BUILD_HELP =
     "Usage: nutrdat build SOURCE.csv -o FILE [--map MAPPING] [--select LIST | --first]\n"
     "Turns a food-composition CSV into a table of exactly 501 foods. Values are converted\n"
-    "to the table's units (g, mg, \u00B5g per 100 g), empty fields count as 0; names are\n"
-    "upper-cased, cut at 50 bytes, made unique and sorted. FILE is replaced only when the\n"
-    "whole table has been written.\n"
+    "to the table's units (g, mg, \u00B5g per 100 g), empty fields count as 0; negative values\n"
+    "and values beyond single precision are refused. Without --map the CSV is a dump, a\n"
+    "table as stored: names and order are kept exactly. Through a mapping, names are\n"
+    "trimmed, cut at 50 bytes and made unique; the mapping may upper-case them and sort\n"
+    "the foods. FILE is replaced only when the whole table has been written.\n"
     "\n"
     "  -o FILE         the table to write\n"
     "  --map MAPPING   which columns give the name, code and values, and in which units;\n"
     "                  without it the columns of \"nutrdat dump --csv\" are read\n"
-    "  --select LIST   take the foods LIST names, one code or name a line\n"
+    "  --select LIST   take the foods LIST names, one code or name a line, in its order\n"
     "  --first         take the first 501 foods of the source\n"
+    "  --help          show this text\n";
+
+constexpr std::string_view ADD_HELP =
+    "Usage: nutrdat add BASE MINE.csv -o FILE [--replace NAME]...\n"
+    "Writes the table BASE with the foods of MINE.csv in (the columns of \"nutrdat dump\n"
+    "--csv\"; the number column may be left out). Each food goes among the foods that begin\n"
+    "as it does. Room is made by the foods named with --replace, then by foods of the same\n"
+    "name, then by the last foods of BASE; each is listed.\n"
+    "\n"
+    "  -o FILE         the table to write\n"
+    "  --replace NAME  a food of BASE to give up (its name, in any case); again for more\n"
     "  --help          show this text\n";
 
 constexpr std::string_view CHECK_HELP =
@@ -68,8 +86,17 @@ constexpr std::string_view DUMP_HELP =
     "  --csv           print CSV that \"nutrdat build\" turns back into the same table\n"
     "  --help          show this text\n";
 
+// The most bytes a mapping or a selection list may hold: far more than any needs.
+constexpr std::size_t TEXT_FILE_LIMIT = 1024 * 1024;
+
+// The first failure to write to standard output, kept for the message at the end.
+int stdout_error = 0;
+
 void put(std::FILE* stream, std::string_view text) {
-    if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stream);
+    if (text.empty()) return;
+    if (std::fwrite(text.data(), 1, text.size(), stream) != text.size() && stream == stdout &&
+        stdout_error == 0)
+        stdout_error = errno != 0 ? errno : EIO;
 }
 
 void say(std::FILE* stream, const std::string& a, std::string_view b = {}, std::string_view c = {}) {
@@ -97,6 +124,36 @@ bool wants_help(const std::vector<std::string_view>& args) {
     return false;
 }
 
+// A text file read whole, within the limit; false with the message given when it cannot be.
+bool read_text(const std::string& path, FileContent& text) {
+    text = read_file(path, TEXT_FILE_LIMIT, FileKind::ANY);
+    if (text.ok && text.longer) {
+        text.ok = false;
+        text.error = formatted("%s: more than %zu bytes", path.c_str(), TEXT_FILE_LIMIT);
+    }
+    if (!text.ok) failed(text.error);
+    return text.ok;
+}
+
+// A food table read whole: exactly 51,102 bytes of a regular file; false with the message
+// given when it is not one.
+bool read_table(const std::string& path, FileContent& table) {
+    table = read_file(path, static_cast<std::size_t>(FOOD_FILE_SIZE), FileKind::REGULAR);
+    if (!table.ok) return failed(table.error) == STATUS_OK;
+    if (table.longer || table.bytes.size() != static_cast<std::size_t>(FOOD_FILE_SIZE)) {
+        const std::string size = table.longer ? formatted("more than %d", FOOD_FILE_SIZE)
+                                              : std::to_string(table.bytes.size());
+        failed(formatted("%s: not a food table: %s bytes, a table is %d (%d foods of %d bytes)",
+                         path.c_str(), size.c_str(), FOOD_FILE_SIZE, FOOD_COUNT, FOOD_RECORD_SIZE));
+        return false;
+    }
+    return true;
+}
+
+void warn_all(const std::string& path, const std::vector<std::string>& warnings) {
+    for (const std::string& w : warnings) say(stderr, "nutrdat: warning: " + path + ": ", w);
+}
+
 int run_build(const std::vector<std::string_view>& args) {
     std::string source, output, map_path, list_path;
     bool first = false;
@@ -117,10 +174,12 @@ int run_build(const std::vector<std::string_view>& args) {
     if (output.empty()) return usage_error("no output file given (-o FILE)", "build");
     if (first && !list_path.empty()) return usage_error("--select and --first exclude each other", "build");
 
+    std::vector<FileIdentity> inputs;
     Mapping mapping = dump_mapping();
     if (!map_path.empty()) {
-        const FileContent text = read_whole_file(map_path);
-        if (!text.ok) return failed(text.error);
+        FileContent text;
+        if (!read_text(map_path, text)) return STATUS_FAILED;
+        inputs.push_back(text.identity);
         MappingResult parsed = parse_mapping(text.bytes);
         if (!parsed.ok) return failed(map_path + ": " + parsed.error);
         mapping = std::move(parsed.mapping);
@@ -128,21 +187,61 @@ int run_build(const std::vector<std::string_view>& args) {
     Selection selection;
     if (first) selection.kind = Selection::Kind::FIRST;
     if (!list_path.empty()) {
-        const FileContent text = read_whole_file(list_path);
-        if (!text.ok) return failed(text.error);
+        FileContent text;
+        if (!read_text(list_path, text)) return STATUS_FAILED;
+        inputs.push_back(text.identity);
         selection.kind = Selection::Kind::LISTED;
         selection.entries = parse_selection(text.bytes);
     }
-    const FileContent csv = read_whole_file(source);
-    if (!csv.ok) return failed(csv.error);
+    InputFile csv;
+    if (const std::string error = csv.open(source, FileKind::ANY); !error.empty()) return failed(error);
+    inputs.push_back(csv.identity());
 
-    const BuildResult built = build_food_table(csv.bytes, mapping, selection);
-    for (const std::string& w : built.warnings) say(stderr, "nutrdat: warning: " + source + ": ", w);
+    const BuildResult built = build_food_table(csv, mapping, selection);
+    warn_all(source, built.warnings);
     if (!built.ok) return failed(source + ": " + built.error);
     for (const std::string& n : built.notes) say(stdout, source + ": ", n);
-    const std::string error = write_file_atomically(output, built.table);
+    const std::string error = write_file_atomically(output, built.table, inputs);
     if (!error.empty()) return failed(error);
     say(stdout, "wrote " + output + ": " + std::to_string(FOOD_COUNT) + " foods");
+    return STATUS_OK;
+}
+
+int run_add(const std::vector<std::string_view>& args) {
+    std::string base_path, own_path, output;
+    std::vector<std::string> replace;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view a = args[i];
+        if ((a == "-o" || a == "--replace") && i + 1 >= args.size())
+            return usage_error(std::string(a) + (a == "-o" ? " needs a file name" : " needs a food's name"), "add");
+        if (a == "-o") output = args[++i];
+        else if (a == "--replace") replace.emplace_back(args[++i]);
+        else if (a.starts_with("-")) return usage_error("unknown option " + std::string(a), "add");
+        else if (base_path.empty()) base_path = a;
+        else if (own_path.empty()) own_path = a;
+        else return usage_error("add takes a base table and one CSV: " + std::string(a), "add");
+    }
+    if (own_path.empty()) return usage_error("add takes a base table and a CSV of foods", "add");
+    if (output.empty()) return usage_error("no output file given (-o FILE)", "add");
+
+    FileContent base;
+    if (!read_table(base_path, base)) return STATUS_FAILED;
+    InputFile csv;
+    if (const std::string error = csv.open(own_path, FileKind::ANY); !error.empty()) return failed(error);
+    Mapping mapping = dump_mapping();
+    mapping.code = {};  // the number column of a dump may be left out
+    const FoodRows own = read_food_rows(csv, mapping);
+    warn_all(own_path, own.result.warnings);
+    if (!own.result.ok) return failed(own_path + ": " + own.result.error);
+    if (own.records.empty()) return failed(own_path + ": no foods to add");
+    const AddResult added = add_foods(base.bytes, own.records, replace);
+    if (!added.ok) return failed(added.error);
+    warn_all(output, added.warnings);
+    const std::string error = write_file_atomically(output, added.table, {base.identity, csv.identity()});
+    if (!error.empty()) return failed(error);
+    for (const std::string& n : added.notes) say(stdout, base_path + ": ", n);
+    say(stdout, formatted("wrote %s: %d foods, %zu of them added", output.c_str(), FOOD_COUNT,
+                          own.records.size()));
     return STATUS_OK;
 }
 
@@ -150,9 +249,9 @@ int run_check(const std::vector<std::string_view>& args) {
     if (args.size() != 1 || args[0].starts_with("-"))
         return usage_error("check takes one table file", "check");
     const std::string path(args[0]);
-    const FileContent table = read_whole_file(path);
+    const FileContent table = read_file(path, static_cast<std::size_t>(FOOD_FILE_SIZE), FileKind::REGULAR);
     if (!table.ok) return failed(table.error);
-    const std::vector<std::string> faults = check_food_table(table.bytes);
+    const std::vector<std::string> faults = check_food_table(table.bytes, table.longer);
     for (const std::string& fault : faults) say(stdout, path + ": ", fault);
     if (faults.empty()) {
         say(stdout, path + ": sound, " + std::to_string(FOOD_COUNT) + " foods");
@@ -173,18 +272,22 @@ int run_dump(const std::vector<std::string_view>& args) {
         else return usage_error("dump takes one table file", "dump");
     }
     if (path.empty()) return usage_error("dump takes one table file", "dump");
-    const FileContent table = read_whole_file(path);
-    if (!table.ok) return failed(table.error);
-    std::string_view bytes = table.bytes;
-    if (bytes.size() != static_cast<std::size_t>(FOOD_FILE_SIZE)) {
-        say(stderr, "nutrdat: warning: " + path + ": " + std::to_string(bytes.size()) +
-                        " bytes, not " + std::to_string(FOOD_FILE_SIZE) +
-                        "; the whole records among the first 501 follow");
-        bytes = bytes.substr(0, static_cast<std::size_t>(FOOD_FILE_SIZE));
-    }
-    put(stdout, dump_food_table(bytes, as_csv));
-    if (std::fflush(stdout) != 0) return failed("cannot write the dump: " + std::string(std::strerror(errno)));
+    FileContent table;
+    if (!read_table(path, table)) return STATUS_FAILED;
+    put(stdout, dump_food_table(table.bytes, as_csv));
     return STATUS_OK;
+}
+
+// Standard output flushed and closed: a write that failed on the way (a full disk, a closed
+// pipe) turns success into failure, so that a cut output is never taken for a whole one.
+int close_output(int status) {
+    int cause = stdout_error;
+    if (std::fflush(stdout) != 0 && cause == 0) cause = errno != 0 ? errno : EIO;
+    if (std::ferror(stdout) != 0 && cause == 0) cause = EIO;
+    if (std::fclose(stdout) != 0 && cause == 0) cause = errno != 0 ? errno : EIO;
+    if (cause == 0) return status;
+    say(stderr, "nutrdat: cannot write to standard output: ", std::strerror(cause));
+    return STATUS_FAILED;
 }
 
 int run(int argc, char** argv) {
@@ -205,7 +308,8 @@ int run(int argc, char** argv) {
         int (*run)(const std::vector<std::string_view>&);
     };
     static constexpr Command COMMANDS[] = {
-        {"build", BUILD_HELP, run_build}, {"check", CHECK_HELP, run_check}, {"dump", DUMP_HELP, run_dump}};
+        {"build", BUILD_HELP, run_build}, {"add", ADD_HELP, run_add},
+        {"check", CHECK_HELP, run_check}, {"dump", DUMP_HELP, run_dump}};
     for (const Command& c : COMMANDS) {
         if (command != c.name) continue;
         if (wants_help(args)) {
@@ -220,4 +324,4 @@ int run(int argc, char** argv) {
 }  // namespace
 }  // namespace orbalix
 
-int main(int argc, char** argv) { return orbalix::run(argc, argv); }
+int main(int argc, char** argv) { return orbalix::close_output(orbalix::run(argc, argv)); }

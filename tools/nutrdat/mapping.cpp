@@ -105,9 +105,13 @@ public:
         return at_ < tokens_.size() && tokens_[at_].is(mark);
     }
     [[nodiscard]] bool at_end() const { return at_ >= tokens_.size(); }
-    [[nodiscard]] bool next_is_re_call() const {
-        return at_ + 1 < tokens_.size() && tokens_[at_].is("RE") && tokens_[at_ + 1].is("(");
+    [[nodiscard]] bool next_is_call(std::string_view function) const {
+        return at_ + 1 < tokens_.size() && tokens_[at_].is(function) && tokens_[at_ + 1].is("(");
     }
+    [[nodiscard]] bool next_is_word() const {
+        return at_ < tokens_.size() && !tokens_[at_].quoted && !is_mark(tokens_[at_].text);
+    }
+    std::string take_word() { return tokens_[at_++].text; }
     void skip(std::size_t n) { at_ += n; }
 
     bool fail(const std::string& what) {
@@ -128,7 +132,7 @@ private:
 };
 
 bool read_rule(RuleReader& reader, bool vitamin_a, ValueRule& rule) {
-    if (vitamin_a && reader.next_is_re_call()) {
+    if (vitamin_a && reader.next_is_call("RE")) {
         reader.skip(2);
         rule.kind = ValueRule::Kind::RETINOL_EQUIVALENTS;
         rule.term_count = 4;
@@ -150,6 +154,21 @@ bool read_rule(RuleReader& reader, bool vitamin_a, ValueRule& rule) {
     return true;
 }
 
+bool read_name(RuleReader& reader, Mapping& mapping) {
+    if (!reader.next_is_call("UPPER")) return reader.read_column(mapping.name);
+    reader.skip(2);
+    mapping.upper_names = true;
+    return reader.read_column(mapping.name) && reader.expect(")");
+}
+
+bool read_order(RuleReader& reader, Mapping& mapping) {
+    const std::string word = reader.next_is_word() ? reader.take_word() : "";
+    if (word != "name" && word != "source")
+        return reader.fail("the order is \"source\" or \"name\"");
+    mapping.sort_by_name = word == "name";
+    return true;
+}
+
 int value_number(std::string_view key) {
     for (int k = 1; k <= NUTRIENT_COUNT; ++k)
         if (value_column(k).key == key) return k;
@@ -160,7 +179,7 @@ int value_number(std::string_view key) {
 
 MappingResult parse_mapping(std::string_view text) {
     MappingResult result;
-    std::array<int, NUTRIENT_COUNT + 2> seen_on{};  // 0: name, 1..13: values, 14: code
+    std::array<int, NUTRIENT_COUNT + 3> seen_on{};  // 0: name, 1..13: values, 14: code, 15: order
     int line = 0;
     const auto fail = [&result, &line](const std::string& what) {
         result.error = formatted("line %d: %s", line, what.c_str());
@@ -177,7 +196,10 @@ MappingResult parse_mapping(std::string_view text) {
         if (tokens.size() < 2 || tokens[0].quoted || !tokens[1].is("="))
             return fail("\"KEY = ...\" expected");
         const std::string& key = tokens[0].text;
-        const int k = key == "name" ? 0 : key == "code" ? NUTRIENT_COUNT + 1 : value_number(key);
+        const int k = key == "name"    ? 0
+                      : key == "code"  ? NUTRIENT_COUNT + 1
+                      : key == "order" ? NUTRIENT_COUNT + 2
+                                       : value_number(key);
         if (k == 0 && key != "name") return fail(formatted("unknown key \"%s\"", key.c_str()));
         auto& first = seen_on[static_cast<std::size_t>(k)];
         if (first != 0) return fail(formatted("%s is mapped twice (first on line %d)",
@@ -186,9 +208,11 @@ MappingResult parse_mapping(std::string_view text) {
         RuleReader reader(tokens, line);
         bool read = false;
         if (k == 0)
-            read = reader.read_column(result.mapping.name);
+            read = read_name(reader, result.mapping);
         else if (k == NUTRIENT_COUNT + 1)
             read = reader.read_column(result.mapping.code);
+        else if (k == NUTRIENT_COUNT + 2)
+            read = read_order(reader, result.mapping);
         else
             read = read_rule(reader, k == 8, result.mapping.values[static_cast<std::size_t>(k - 1)]);
         if (read && !reader.at_end()) read = reader.fail("unexpected text at the end");
@@ -208,6 +232,7 @@ Mapping dump_mapping() {
     Mapping m;
     m.name = {"name", MassUnit::G, 0};
     m.code = {"number", MassUnit::G, 0};
+    m.as_stored = true;
     for (int k = 1; k <= NUTRIENT_COUNT; ++k) {
         ValueRule& rule = m.values[static_cast<std::size_t>(k - 1)];
         rule.terms[0] = {std::string(value_column(k).key), value_column(k).base_unit, 0};

@@ -29,11 +29,16 @@ struct ValueRule {
 };
 
 // Which source columns give a food's name, its code (optional: empty when none) and each of
-// the thirteen values.
+// the thirteen values, and how the names of a source are shaped into a table's.
 struct Mapping {
     ColumnTerm name;
     ColumnTerm code;
     std::array<ValueRule, NUTRIENT_COUNT> values;
+    // A table as stored (the dump's own CSV): each name exactly as given, the foods in the
+    // order given. Otherwise names are a source's: trimmed, cut to the field, made unique.
+    bool as_stored = false;
+    bool upper_names = false;  // "name = UPPER(COLUMN)": letters upper-cased
+    bool sort_by_name = false; // "order = name": foods in the byte order of their names
 };
 
 // A parsed mapping, or the reason the text is not one ("line 4: ...").
@@ -43,14 +48,15 @@ struct MappingResult {
     std::string error;
 };
 
-// Parses a mapping text: lines "KEY = ..." where KEY is name, code or one of the thirteen
-// value keys; a value is "COLUMN UNIT", "COLUMN UNIT - COLUMN UNIT" or, for vitamin_a only,
+// Parses a mapping text: lines "KEY = ..." where KEY is name, code, order or one of the
+// thirteen value keys; the name is "COLUMN" or "UPPER(COLUMN)", the order "source" or
+// "name"; a value is "COLUMN UNIT", "COLUMN UNIT - COLUMN UNIT" or, for vitamin_a only,
 // "RE(RETINOL UNIT, BETA_CAROTENE UNIT, ALPHA_CAROTENE UNIT, BETA_CRYPTOXANTHIN UNIT)".
 // Columns holding blanks or ( ) , = are written in double quotes; # starts a comment.
 [[nodiscard]] MappingResult parse_mapping(std::string_view text);
 
-// The mapping of the tool's own CSV dump: columns "number", "name" and the thirteen keys,
-// each in the unit of the food file.
+// The mapping of the tool's own CSV dump, a table as stored: columns "number", "name" and
+// the thirteen keys, each in the unit of the food file.
 [[nodiscard]] Mapping dump_mapping();
 
 }  // namespace orbalix

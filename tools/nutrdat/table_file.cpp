@@ -4,20 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 
 #include "formatted.h"
 
 namespace orbalix {
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 std::string failure(const char* what, const std::string& path) {
     return formatted("cannot %s %s: %s", what, path.c_str(), std::strerror(errno));
@@ -34,32 +29,82 @@ bool write_all(int fd, const std::string& bytes) {
     return true;
 }
 
+// Opens path for reading without waiting (a FIFO with no writer would block the open), then
+// looks at what it is through the descriptor, so that the file judged is the file read.
+int open_input(const std::string& path, FileKind kind, FileIdentity& identity, std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = failure("open", path);
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        error = failure("read", path);
+    } else if (S_ISDIR(st.st_mode)) {
+        error = formatted("cannot read %s: it is a folder", path.c_str());
+    } else if (kind == FileKind::REGULAR && !S_ISREG(st.st_mode)) {
+        error = formatted("cannot read %s: not a regular file", path.c_str());
+    } else {
+        identity = {st.st_dev, st.st_ino};
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0) return fd;
+        error = failure("read", path);
+    }
+    ::close(fd);
+    return -1;
+}
+
 }  // namespace
 
-FileContent read_whole_file(const std::string& path) {
+FileContent read_file(const std::string& path, std::size_t limit, FileKind kind) {
     FileContent content;
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        content.error = formatted("cannot read %s: it is a folder", path.c_str());
-        return content;
-    }
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        content.error = failure("open", path);
-        return content;
-    }
+    InputFile file;
+    content.error = file.open(path, kind);
+    if (!content.error.empty()) return content;
+    content.identity = file.identity();
     char buffer[65536];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) content.bytes.append(buffer, n);
-    if (std::ferror(file.get())) {
-        content.error = failure("read", path);
-        return content;
+    while (content.bytes.size() <= limit) {
+        const std::size_t room = std::min(sizeof buffer, limit + 1 - content.bytes.size());
+        const long n = file.read(buffer, room);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            content.error = failure("read", path);
+            return content;
+        }
+        if (n == 0) break;
+        content.bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    if (content.bytes.size() > limit) {
+        content.bytes.resize(limit);
+        content.longer = true;
     }
     content.ok = true;
     return content;
 }
 
-std::string write_file_atomically(const std::string& path, const std::string& bytes) {
+InputFile::~InputFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::string InputFile::open(const std::string& path, FileKind kind) {
+    std::string error;
+    fd_ = open_input(path, kind, identity_, error);
+    return error;
+}
+
+long InputFile::read(char* buffer, std::size_t size) {
+    return static_cast<long>(::read(fd_, buffer, size));
+}
+
+std::string write_file_atomically(const std::string& path, const std::string& bytes,
+                                  const std::vector<FileIdentity>& inputs) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode))
+            return formatted("will not write %s: it exists and is not a regular file", path.c_str());
+        if (std::find(inputs.begin(), inputs.end(), FileIdentity{st.st_dev, st.st_ino}) != inputs.end())
+            return formatted("will not write %s: it is one of the inputs", path.c_str());
+    }
     const std::filesystem::path target(path);
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
     std::string hidden = ".";

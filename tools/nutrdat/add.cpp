@@ -1,0 +1,119 @@
+#include "add.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "check.h"
+#include "food_names.h"
+#include "formatted.h"
+
+namespace orbalix {
+namespace {
+
+std::size_t common_length(std::string_view a, std::string_view b) {
+    const std::size_t most = std::min(a.size(), b.size());
+    std::size_t n = 0;
+    while (n < most && a[n] == b[n]) ++n;
+    return n;
+}
+
+std::string key_of(std::string_view name) {
+    while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
+    std::string key(name);
+    for (char& c : key)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
+    return key;
+}
+
+std::string shown(const FoodRecord& food) { return food_name_to_utf8(food.name()); }
+
+}  // namespace
+
+std::size_t place_food(const std::vector<std::string_view>& names, std::string_view name) {
+    std::size_t longest = 0;
+    for (const std::string_view other : names) longest = std::max(longest, common_length(other, name));
+    // The run of foods that share the longest beginning; the whole table when none shares a
+    // first byte.
+    std::size_t first = 0, end = names.size();
+    if (longest > 0) {
+        const auto shares = [&](std::string_view other) {
+            return common_length(other, name) >= longest;
+        };
+        first = static_cast<std::size_t>(std::find_if(names.begin(), names.end(), shares) - names.begin());
+        end = first;
+        while (end < names.size() && shares(names[end])) ++end;
+    }
+    // Within the run, the branches part where neighbours share no more than that beginning.
+    for (std::size_t i = first; i < end; ++i) {
+        const bool border = i == first || common_length(names[i - 1], names[i]) <= longest;
+        if (border && name < names[i]) return i;
+    }
+    return end;
+}
+
+AddResult add_foods(std::string_view base, const std::vector<FoodRecord>& own,
+                    const std::vector<std::string>& replace) {
+    AddResult result;
+    std::vector<FoodRecord> foods(static_cast<std::size_t>(FOOD_COUNT));
+    for (std::size_t n = 0; n < foods.size(); ++n)
+        std::memcpy(foods[n].bytes.data(), base.data() + n * FOOD_RECORD_SIZE, FOOD_RECORD_SIZE);
+    std::vector<bool> gone(foods.size(), false);
+    const auto give_up = [&](std::size_t n, const char* why) {
+        gone[n] = true;
+        result.notes.push_back(formatted("food %zu \"%s\" makes room (%s)", n + 1,
+                                         shown(foods[n]).c_str(), why));
+    };
+    for (const std::string& wanted : replace) {
+        const std::string key = key_of(wanted);
+        std::size_t found = foods.size(), count = 0;
+        for (std::size_t n = 0; n < foods.size(); ++n)
+            if (key_of(foods[n].name()) == key) {
+                found = n;
+                ++count;
+            }
+        if (count == 0) {
+            result.error = formatted("--replace \"%s\": the base table has no such food", wanted.c_str());
+            return result;
+        }
+        if (count > 1 || gone[found]) {
+            result.error = formatted("--replace \"%s\": %s", wanted.c_str(),
+                                     count > 1 ? "the base table holds more than one" : "named twice");
+            return result;
+        }
+        give_up(found, "named");
+    }
+    std::size_t room = replace.size();
+    if (room > own.size()) {
+        result.error = formatted("%zu foods to replace but %zu to add: a table holds exactly %d",
+                                 room, own.size(), FOOD_COUNT);
+        return result;
+    }
+    for (const FoodRecord& mine : own)
+        for (std::size_t n = 0; n < foods.size() && room < own.size(); ++n)
+            if (!gone[n] && foods[n].name() == mine.name()) {
+                give_up(n, "the same name");
+                ++room;
+            }
+    for (std::size_t n = foods.size(); n-- > 0 && room < own.size();)
+        if (!gone[n]) {
+            give_up(n, "at the end of the table");
+            ++room;
+        }
+    std::vector<FoodRecord> kept;
+    for (std::size_t n = 0; n < foods.size(); ++n)
+        if (!gone[n]) kept.push_back(foods[n]);
+    for (const FoodRecord& mine : own) {
+        std::vector<std::string_view> names;
+        for (const FoodRecord& food : kept) names.push_back(food.name());
+        const std::size_t at = place_food(names, mine.name());
+        kept.insert(kept.begin() + static_cast<std::ptrdiff_t>(at), mine);
+    }
+    for (const FoodRecord& food : kept)
+        result.table.append(reinterpret_cast<const char*>(food.bytes.data()), food.bytes.size());
+    result.warnings = name_and_order_faults(result.table);
+    result.ok = true;
+    return result;
+}
+
+}  // namespace orbalix
