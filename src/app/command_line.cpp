@@ -1,6 +1,8 @@
 #include "app/command_line.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 namespace orbalix {
@@ -26,18 +28,31 @@ void put(std::FILE* stream, std::string_view text) {
     if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stream);
 }
 
+// Prints text on standard output and closes it: a write that fails (a full disk, a closed
+// pipe) is reported, status 1, so that a cut text is never taken for the whole.
+int print(std::string_view text) {
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    int cause = written ? 0 : errno;
+    if (std::fflush(stdout) != 0 && cause == 0) cause = errno;
+    if (std::fclose(stdout) != 0 && cause == 0) cause = errno;
+    if (!written && cause == 0) cause = EIO;
+    if (cause == 0) return 0;
+    put(stderr, "orbalix: cannot write to standard output: ");
+    put(stderr, std::strerror(cause));
+    put(stderr, "\n");
+    return 1;
+}
+
 }  // namespace
 
 std::optional<int> handle_command_line(int argc, char** argv) {
     if (argc <= 1) return std::nullopt;
     const std::string_view first = argv[1];
     if (argc == 2 && first == "--help") {
-        put(stdout, HELP);
-        return 0;
+        return print(HELP);
     }
     if (argc == 2 && first == "--version") {
-        put(stdout, "orbalix " ORBALIX_VERSION "\n");
-        return 0;
+        return print("orbalix " ORBALIX_VERSION "\n");
     }
     put(stderr, "orbalix: takes no arguments but --help or --version\n");
     put(stderr, USAGE);
