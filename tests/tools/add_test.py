@@ -1,0 +1,104 @@
+"""nutrdat add: one's own foods into a table, each where the foods that begin as it does
+stand, room made by the foods named, then by foods of the same name, then at the end."""
+import os
+import unittest
+
+from tool_support import KEYS, NUTRDAT, Folder, record, run
+
+ONES = [1.0] * 13
+BASE_NAMES = ([b"APPLE", b"APPLE, DRIED", b"BREAD", b"BREAD, RYE", b"MILK (WHOLE)", b"MILK",
+               b"MILK, SKIM", b"MILKFISH"] + [b"ZZ %03d" % n for n in range(1, 494)])
+
+
+def base_table():
+    """A ranked table: MILK (WHOLE) before the bare MILK, as an everyday-first order has it."""
+    return b"".join(record(n) for n in BASE_NAMES)
+
+
+def names_of(table):
+    return [table[at:at + 50].split(b"\0", 1)[0] for at in range(0, len(table), 102)]
+
+
+def own_csv(*names, with_number=False):
+    head = ("number," if with_number else "") + "name," + ",".join(KEYS)
+    rows = [("1," if with_number else "") + (f'"{n}"' if "," in n else n) + "," + ",".join(["2"] * 13)
+            for n in names]
+    return "\n".join([head] + rows) + "\n"
+
+
+class Add(unittest.TestCase):
+    def add(self, tmp, mine, *options):
+        base = tmp.file("base.dat", base_table())
+        return run(NUTRDAT, "add", base, tmp.file("mine.csv", mine), "-o",
+                   os.path.join(tmp.path, "out.dat"), *options)
+
+    def test_each_food_goes_where_its_beginning_stands(self):
+        cases = [  # (own food, where it lands among the first foods of the base)
+            ("MILK, GOAT", [b"MILK (WHOLE)", b"MILK", b"MILK, GOAT", b"MILK, SKIM", b"MILKFISH"]),
+            ("MILKSHAKE", [b"MILK (WHOLE)", b"MILK", b"MILK, SKIM", b"MILKFISH", b"MILKSHAKE"]),
+            ("MILK", [b"MILK", b"MILK (WHOLE)", b"MILK, SKIM", b"MILKFISH"]),
+            ("APRICOT", [b"APPLE", b"APPLE, DRIED", b"APRICOT", b"BREAD"]),
+            ("BANANA", [b"APPLE, DRIED", b"BANANA", b"BREAD"]),
+            ("CHEESE", [b"BREAD, RYE", b"CHEESE", b"MILK (WHOLE)"]),
+        ]
+        for mine, around in cases:
+            with self.subTest(mine=mine), Folder() as tmp:
+                status, out, err = self.add(tmp, own_csv(mine))
+                self.assertEqual(status, 0, err)
+                table = tmp.read("out.dat")
+                names = names_of(table)
+                self.assertEqual(len(names), 501)
+                start = names.index(around[0])
+                self.assertEqual(names[start:start + len(around)], around)
+                self.assertEqual(run(NUTRDAT, "check", os.path.join(tmp.path, "out.dat"))[0], 0)
+
+    def test_room_is_made_by_the_named_then_the_same_name_then_the_last(self):
+        with Folder() as tmp:
+            base = os.path.join(tmp.path, "base.dat")
+            status, out, err = self.add(tmp, own_csv("MILK", "OAT MILK", "TOFU", with_number=True),
+                                        "--replace", " bread, rye ")
+            self.assertEqual((status, err), (0, ""))
+            self.assertEqual(out.splitlines(), [
+                f'{base}: food 4 "BREAD, RYE" makes room (named)',
+                f'{base}: food 6 "MILK" makes room (the same name)',
+                f'{base}: food 501 "ZZ 493" makes room (at the end of the table)',
+                f"wrote {tmp.path}/out.dat: 501 foods, 3 of them added"])
+            names = names_of(tmp.read("out.dat"))
+            self.assertEqual(names[:11], [b"APPLE", b"APPLE, DRIED", b"BREAD", b"MILK", b"MILK (WHOLE)",
+                                          b"MILK, SKIM", b"MILKFISH", b"OAT MILK", b"TOFU", b"ZZ 001", b"ZZ 002"])
+            self.assertEqual(names[-1], b"ZZ 492")
+            food = tmp.read("out.dat")[names.index(b"TOFU") * 102:][:102]
+            self.assertEqual(food, record(b"TOFU", [2.0] * 13))
+
+    def test_faults_are_refused_and_nothing_is_written(self):
+        cases = [
+            ("unknown food named", own_csv("X"), ["--replace", "NO SUCH FOOD"],
+             '--replace "NO SUCH FOOD": the base table has no such food'),
+            ("named twice", own_csv("X", "Y"), ["--replace", "BREAD", "--replace", "bread"],
+             '--replace "bread": named twice'),
+            ("more named than added", own_csv("X"), ["--replace", "BREAD", "--replace", "MILK"],
+             "2 foods to replace but 1 to add: a table holds exactly 501"),
+            ("no foods", own_csv(), [], "{mine}: no foods to add"),
+            ("a value no table holds", own_csv("X").replace(",2\n", ",-2\n"), [],
+             '{mine}: line 2, column "cholesterol": -2 is negative; no food holds a negative amount'),
+            ("more than a table", own_csv(*[f"F{n}" for n in range(502)]), [],
+             "{mine}: 502 foods, more than a table holds"),
+        ]
+        for what, mine, options, error in cases:
+            with self.subTest(what), Folder() as tmp:
+                status, out, err = self.add(tmp, mine, *options)
+                self.assertEqual((status, out), (1, ""))
+                self.assertEqual(err, "nutrdat: " + error.format(mine=os.path.join(tmp.path, "mine.csv")) + "\n")
+                self.assertFalse(os.path.exists(os.path.join(tmp.path, "out.dat")))
+
+    def test_the_base_must_be_a_table(self):
+        with Folder() as tmp:
+            base = tmp.file("base.dat", base_table()[:-1])
+            status, _, err = run(NUTRDAT, "add", base, tmp.file("mine.csv", own_csv("X")),
+                                 "-o", os.path.join(tmp.path, "out.dat"))
+            self.assertEqual((status, err), (1, f"nutrdat: {base}: not a food table: 51101 bytes, "
+                                                "a table is 51102 (501 foods of 102 bytes)\n"))
+
+
+if __name__ == "__main__":
+    unittest.main()
