@@ -11,17 +11,26 @@ ONES = [1] * 13
 SOURCE = csv_text([(f"FOOD {n:03d}", ONES) for n in range(1, 502)])
 
 
-def limited(megabytes):
-    """A preexec function capping the address space, so that reading without bound fails."""
-    def cap():
-        size = megabytes * 1024 * 1024
-        resource.setrlimit(resource.RLIMIT_AS, (size, size))
-    return cap
+SANITIZED = os.environ.get("SANITIZED", "OFF").upper() in ("ON", "1", "TRUE", "YES")
 
 
 def run_capped(*args, megabytes=256, timeout=20):
+    """Runs a program that may hold at most `megabytes`, so that reading without bound fails.
+    The address space is capped; a sanitized build reserves far more address space than it
+    uses, so there the sanitizer's own resident-memory limit ends it instead, and it is given
+    longer, being many times slower."""
+    env = dict(os.environ)
+    cap = None
+    if SANITIZED:
+        timeout *= 10
+        for options in ("ASAN_OPTIONS", "UBSAN_OPTIONS"):
+            env[options] = ":".join(filter(None, [env.get(options), f"hard_rss_limit_mb={megabytes}"]))
+    else:
+        def cap():
+            size = megabytes * 1024 * 1024
+            resource.setrlimit(resource.RLIMIT_AS, (size, size))
     done = subprocess.run([str(a) for a in args], capture_output=True, timeout=timeout,
-                          preexec_fn=limited(megabytes))
+                          preexec_fn=cap, env=env)
     return done.returncode, done.stdout.decode("utf-8"), done.stderr.decode("utf-8")
 
 
@@ -61,11 +70,11 @@ class Output(unittest.TestCase):
                      (["add", table, mine], table), (["add", table, mine], mine)]
             for args, out in cases:
                 with self.subTest(out=os.path.basename(out)):
-                    before = open(out, "rb").read()
+                    before = tmp.read(out)
                     status, _, err = run(NUTRDAT, *args, "-o", out)
                     self.assertEqual((status, err), (1, f"nutrdat: will not write {out}: it is one "
                                                         "of the inputs\n"))
-                    self.assertEqual(open(out, "rb").read(), before)
+                    self.assertEqual(tmp.read(out), before)
 
     def test_output_that_cannot_be_written_fails(self):
         with Folder() as tmp:
