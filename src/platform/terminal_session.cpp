@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
-#include <cstring>
 
 #include "platform/monotonic_clock.h"
 #include "platform/process_group.h"
@@ -233,11 +232,11 @@ bool TerminalSession::begin(int input_fd, int output_fd, std::string_view enter_
     restore_state.input_fd = input_fd;
     restore_state.output_fd = output_fd;
     restore_state.saved = saved;
-    std::memcpy(restore_state.leave, leave_bytes.data(), leave_bytes.size());
+    std::copy(leave_bytes.begin(), leave_bytes.end(), restore_state.leave);
     restore_state.leave_length = leave_bytes.size();
-    std::memcpy(restore_state.enter, enter_bytes.data(), enter_bytes.size());
+    std::copy(enter_bytes.begin(), enter_bytes.end(), restore_state.enter);
     restore_state.enter_length = enter_bytes.size();
-    std::memcpy(restore_state.update_end, update_end_bytes.data(), update_end_bytes.size());
+    std::copy(update_end_bytes.begin(), update_end_bytes.end(), restore_state.update_end);
     restore_state.update_end_length = update_end_bytes.size();
     restore_state.update_open = 0;
     restore_state.raw = raw_mode_of(saved);

@@ -15,8 +15,18 @@ SLOW = 30
 ERRORS_FOUND = 99
 
 
+def built_with_address_sanitizer(binary):
+    """Whether the program carries AddressSanitizer, which cannot run under valgrind."""
+    with open(binary, "rb") as program:
+        return b"__asan_init" in program.read()
+
+
 @unittest.skipUnless(shutil.which("valgrind"), "valgrind is not installed")
 class MemcheckSession(unittest.TestCase):
+    def setUp(self):
+        if built_with_address_sanitizer(orbalix_binary()):
+            self.skipTest("the sanitizer build checks memory itself")
+
     def test_whole_session_is_clean(self):
         folder = self.enterContext(tempfile.TemporaryDirectory(prefix="orbalix-valgrind-"))
         write_food_table(folder)
