@@ -8,17 +8,25 @@
 namespace orbalix {
 namespace {
 
-constexpr std::string_view USAGE = "Usage: orbalix [--help | --version]\n";
+constexpr std::string_view USAGE = "Usage: orbalix [TABLE] | --help | --version\n";
 
 constexpr std::string_view HELP =
-    "Usage: orbalix [--help | --version]\n"
-    "Tells how much of thirteen nutrients a meal holds. Start it in a folder that holds a\n"
-    "food table, nutr.dat; type the beginning of a food's name, Enter, its weight in grams,\n"
-    "Enter. F1 help, F3 analysis, F5 print, F8 clear the meal, F10 leave.\n"
+    "Usage: orbalix [TABLE] | --help | --version\n"
+    "Tells how much of thirteen nutrients a meal holds. Type the beginning of a food's name,\n"
+    "Enter, its weight in grams, Enter. F1 help, F3 analysis, F5 print, F8 clear the meal,\n"
+    "F10 leave.\n"
+    "\n"
+    "The foods come from the food table TABLE, a nutr.dat file. Without TABLE, nutr.dat in\n"
+    "the current folder is read; when there is none, an installed ORBALIX reads its default\n"
+    "table, PREFIX/share/orbalix/nutr.dat (everyday foods of USDA SR28). The other bundled\n"
+    "table, Indian foods of IFCT 2017, is PREFIX/share/orbalix/ifct2017/nutr.dat, in the\n"
+    "source tree data/nutr.dat and data/ifct2017/nutr.dat; name one to use it, such as\n"
+    "  orbalix /usr/share/orbalix/ifct2017/nutr.dat\n"
     "\n"
     "The printer is ORBALIX_LPT1: a file or device (default /dev/lp0), or |COMMAND to pipe\n"
     "the report into a command, such as \"|lp -o raw\".\n"
     "\n"
+    "  TABLE        the food table to read (after -- when it begins with -)\n"
     "  --help       show this text\n"
     "  --version    show the version\n"
     "\n"
@@ -43,20 +51,36 @@ int print(std::string_view text) {
     return 1;
 }
 
+CommandLine refuse(std::string_view why) {
+    put(stderr, "orbalix: ");
+    put(stderr, why);
+    put(stderr, "\n");
+    put(stderr, USAGE);
+    return {2, {}};
+}
+
 }  // namespace
 
-std::optional<int> handle_command_line(int argc, char** argv) {
-    if (argc <= 1) return std::nullopt;
-    const std::string_view first = argv[1];
-    if (argc == 2 && first == "--help") {
-        return print(HELP);
+CommandLine read_command_line(int argc, char** argv) {
+    CommandLine line;
+    bool options_ended = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (!options_ended && arg == "--") {
+            options_ended = true;
+        } else if (!options_ended && argc == 2 && arg == "--help") {
+            return {print(HELP), {}};
+        } else if (!options_ended && argc == 2 && arg == "--version") {
+            return {print("orbalix " ORBALIX_VERSION "\n"), {}};
+        } else if (!options_ended && arg.starts_with('-')) {
+            return refuse("knows no option but --help or --version");
+        } else if (!line.table.empty() || arg.empty()) {
+            return refuse(arg.empty() ? "an empty TABLE names no file" : "reads one TABLE only");
+        } else {
+            line.table = arg;
+        }
     }
-    if (argc == 2 && first == "--version") {
-        return print("orbalix " ORBALIX_VERSION "\n");
-    }
-    put(stderr, "orbalix: takes no arguments but --help or --version\n");
-    put(stderr, USAGE);
-    return 2;
+    return line;
 }
 
 }  // namespace orbalix

@@ -1,19 +1,20 @@
 #include "app/food_table_loader.h"
 
-#include "data/food_table_file.h"
-
 namespace orbalix {
 
-int load_food_table(Session& session) {
+FoodFileResult load_food_table(Session& session, const char* path) {
     Console& con = session.console;
     set_cursor_shape(con, HIDDEN_CURSOR_SHAPE);
-    const FoodFileOutcome outcome = read_food_file(FOOD_FILE_NAME, session.foods);
-    if (outcome == FoodFileOutcome::LOADED) return 1;
+    const FoodFileResult result = read_food_file(path, session.foods);
+    if (result.outcome == FoodFileOutcome::LOADED) return result;
     beep(con, ERROR_CUE);
     move_cursor(con, 5, 24);
-    write_stdout(con, outcome == FoodFileOutcome::OPEN_FAILED ? " Error Opening NUTR.DAT"
-                                                              : " Error Reading NUTR.DAT");
-    return 0;
+    // The message gets an attribute of its own: the grey fill of the title screen under it
+    // would make it grey on grey.
+    set_attribute(con, BLACK_ON_GREY);
+    write_text(con, result.outcome == FoodFileOutcome::OPEN_FAILED ? " Error Opening NUTR.DAT"
+                                                                   : " Error Reading NUTR.DAT");
+    return result;
 }
 
 }  // namespace orbalix

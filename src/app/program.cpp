@@ -7,14 +7,18 @@
 namespace orbalix {
 namespace {
 
-void start_and_run(Session& session) {
+void start_and_run(Session& session, const char* table_path, ProgramEnd& end) {
     Console& con = session.console;
     set_text_mode(con);
     con.saved_cursor_shape = read_cursor_shape(con);
     draw_title_screen(con);
     clear_meal(session.meal);
-    if (load_food_table(session) == 0) {
-        write_stdout(con, " - Press Any Key \n");
+    // The title screen is on view before the load starts, which may take long on a slow disk.
+    con.platform.present(con.screen);
+    end.load = load_food_table(session, table_path);
+    if (end.load.outcome != FoodFileOutcome::LOADED) {
+        end.status = 1;
+        write_text(con, " - Press Any Key \n");
         (void)read_char(con);
         return;
     }
@@ -32,13 +36,15 @@ void shut_down(Console& con) {
 
 }  // namespace
 
-void run_program(Session& session) {
+ProgramEnd run_program(Session& session, const char* table_path) {
+    ProgramEnd end;
     try {
-        start_and_run(session);
+        start_and_run(session, table_path, end);
     } catch (const InputClosed&) {
         // No key can come any more: leave as a confirmed exit would.
     }
     shut_down(session.console);
+    return end;
 }
 
 }  // namespace orbalix

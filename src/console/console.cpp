@@ -119,17 +119,6 @@ std::uint16_t read_cursor_shape(const Console& con) { return con.screen.cursor_s
 
 void set_cursor_shape(Console& con, std::uint16_t shape) { con.screen.cursor_shape = shape; }
 
-void write_stdout(Console& con, std::string_view text) {
-    for (const char c : text) {
-        if (c == '\n') {
-            next_row(con);
-            continue;
-        }
-        const Cell& under = con.screen.at(con.screen.cursor_column, con.screen.cursor_row);
-        write_cell(con, static_cast<std::uint8_t>(c), under.attribute);
-    }
-}
-
 KeyCode read_key(Console& con) {
     con.platform.present(con.screen);
     const KeyStroke key = con.platform.wait_key();

@@ -58,9 +58,6 @@ void restore_screen_rect(Console& con, int left, int top, int right, int bottom,
 [[nodiscard]] std::uint16_t read_cursor_shape(const Console& con);
 // Sets the cursor's shape; HIDDEN_CURSOR_SHAPE hides it.
 void set_cursor_shape(Console& con, std::uint16_t shape);
-// Writes at the cursor like the process's standard output: the cells keep their attribute,
-// a line feed goes to column 1 of the next row.
-void write_stdout(Console& con, std::string_view text);
 
 // Shows the screen and waits for a key: its character code, or 0x100 + scan code.
 [[nodiscard]] KeyCode read_key(Console& con);

@@ -43,7 +43,8 @@ TEST(LoadFoodTable, EveryKindOfFileGetsItsResultAndMessage) {
         r.make();
         ScriptedPlatform platform;
         Session session{platform};
-        EXPECT_EQ(load_food_table(session), r.result) << r.what;
+        const FoodFileResult loaded = load_food_table(session, "nutr.dat");
+        EXPECT_EQ(loaded.outcome == FoodFileOutcome::LOADED ? 1 : 0, r.result) << r.what;
         EXPECT_EQ(session.console.screen.cursor_shape, 0x2000) << r.what;
         if (r.result == 1) {
             EXPECT_TRUE(platform.tones.empty()) << r.what;
@@ -52,6 +53,8 @@ TEST(LoadFoodTable, EveryKindOfFileGetsItsResultAndMessage) {
         } else {
             EXPECT_EQ(platform.tones, (std::vector<Tone>{{500, 120}})) << r.what;
             EXPECT_EQ(session.console.screen.bytes_at(5, 24, 23), r.message) << r.what;
+            for (int column = 5; column < 28; ++column)
+                EXPECT_EQ(session.console.screen.at(column, 24).attribute, 0x70) << r.what;
             EXPECT_EQ(session.console.screen.cursor_column, 28) << r.what;
             EXPECT_EQ(session.console.screen.cursor_row, 24) << r.what;
         }
@@ -89,10 +92,35 @@ TEST(LoadFoodTable, UnreadableFileCannotBeOpened) {
     EXPECT_EQ(as_unprivileged_user([] {
                   ScriptedPlatform platform;
                   Session session{platform};
-                  return load_food_table(session) == 0 &&
+                  return load_food_table(session, "nutr.dat").outcome == FoodFileOutcome::OPEN_FAILED &&
                          session.console.screen.bytes_at(5, 24, 23) == OPENING;
               }),
               0);
+}
+
+TEST(LoadFoodTable, FailuresSayTheirCause) {
+    struct Row {
+        const char* what;
+        std::function<void()> make;
+        std::string cause;
+    };
+    const Row rows[] = {
+        {"missing", [] {}, "t.dat: No such file or directory"},
+        {"a directory", [] { std::filesystem::create_directory("t.dat"); }, "t.dat: not a regular file"},
+        {"short", [] { write_file("t.dat", full_file().substr(0, 510)); },
+         "t.dat: 510 bytes, but a food table holds 51102 (501 foods of 102)"},
+        {"empty", [] { write_file("t.dat", ""); },
+         "t.dat: 0 bytes, but a food table holds 51102 (501 foods of 102)"},
+        {"loaded", [] { write_file("t.dat", full_file()); }, ""},
+    };
+    for (const Row& r : rows) {
+        TempFolder folder;
+        r.make();
+        ScriptedPlatform platform;
+        Session session{platform};
+        EXPECT_EQ(food_file_failure_cause("t.dat", load_food_table(session, "t.dat")), r.cause)
+            << r.what;
+    }
 }
 
 TEST(LoadFoodTable, RecordsAreTakenByteForByte) {
@@ -106,7 +134,7 @@ TEST(LoadFoodTable, RecordsAreTakenByteForByte) {
     write_file("nutr.dat", food_file_bytes(foods));
     ScriptedPlatform platform;
     Session session{platform};
-    ASSERT_EQ(load_food_table(session), 1);
+    ASSERT_EQ(load_food_table(session, "nutr.dat").outcome, FoodFileOutcome::LOADED);
     EXPECT_EQ(session.foods[1].name().size(), 50u);
     EXPECT_EQ(session.foods[2].name(), std::string_view("CR\x0D LF\x0A EOF\x1A", 12));
     EXPECT_EQ(session.foods[3].value(1), 100.0f);

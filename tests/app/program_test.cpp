@@ -43,21 +43,67 @@ TEST(FrameScreens, MainScreenOverAnyScreenLeavesExactlyTheFrame) {
     EXPECT_EQ(con.screen.cursor_shape, 0x2000);
 }
 
-TEST(Program, MissingFileShowsTheMessageAndEndsAfterAnyKey) {
+TEST(Program, FailedLoadShowsTheMessageEndsAfterAnyKeyWithStatusOne) {
+    struct Row {
+        const char* what;
+        std::string file;  // "missing": no file at all
+        const ScreenFixture& screen;
+        FoodFileOutcome outcome;
+    };
+    const Row rows[] = {
+        {"missing", "missing", OPEN_FAILURE_SCREEN, FoodFileOutcome::OPEN_FAILED},
+        {"short", std::string(1020, 'x'), READ_FAILURE_SCREEN, FoodFileOutcome::READ_FAILED},
+    };
+    for (const Row& r : rows) {
+        TempFolder folder;
+        if (r.file != "missing") write_file("nutr.dat", r.file);
+        ScriptedPlatform platform{0x141};  // F7: a function key ends the wait like any key
+        Session session{platform};
+        const ProgramEnd end = run_program(session);
+        EXPECT_EQ(end.status, 1) << r.what;
+        EXPECT_EQ(end.load.outcome, r.outcome) << r.what;
+        ASSERT_GE(platform.frames.size(), 2u) << r.what;
+        const Screen& waiting = platform.frames[platform.frames.size() - 2];
+        EXPECT_TRUE(screen_matches(waiting, r.screen)) << r.what;
+        EXPECT_EQ(waiting.cursor_column, 1) << r.what;
+        EXPECT_EQ(waiting.cursor_row, 25) << r.what;
+        EXPECT_EQ(waiting.cursor_shape, 0x2000) << r.what;
+        EXPECT_EQ(platform.tones, (std::vector<Tone>{{500, 120}})) << r.what;
+        EXPECT_TRUE(platform.keys.empty()) << r.what;
+        EXPECT_TRUE(blank_after_shutdown(session.console.screen)) << r.what;
+        EXPECT_EQ(session.console.screen.cursor_shape, 0x0607) << r.what;
+    }
+}
+
+TEST(Program, FailedLoadStillEndsWithStatusOneWhenInputEnds) {
     TempFolder folder;
-    ScriptedPlatform platform{0x141};  // F7: a function key ends the wait like any key
+    ScriptedPlatform platform;  // no key for the wait
     Session session{platform};
-    run_program(session);
-    ASSERT_GE(platform.frames.size(), 2u);
-    const Screen& waiting = platform.frames[platform.frames.size() - 2];
-    EXPECT_TRUE(screen_matches(waiting, OPEN_FAILURE_SCREEN));
-    EXPECT_EQ(waiting.cursor_column, 1);
-    EXPECT_EQ(waiting.cursor_row, 25);
-    EXPECT_EQ(waiting.cursor_shape, 0x2000);
-    EXPECT_EQ(platform.tones, (std::vector<Tone>{{500, 120}}));
-    EXPECT_TRUE(platform.keys.empty());
-    EXPECT_TRUE(blank_after_shutdown(session.console.screen));
-    EXPECT_EQ(session.console.screen.cursor_shape, 0x0607);
+    EXPECT_EQ(run_program(session).status, 1);
+    EXPECT_TRUE(blank_after_shutdown(platform.frames.back()));
+}
+
+// A platform that puts the food table in place when the first frame is shown: the load
+// finds it only if the title screen was presented before the file was opened.
+class TableOnFirstFrame : public ScriptedPlatform {
+public:
+    using ScriptedPlatform::ScriptedPlatform;
+    void present(const Screen& screen) override {
+        if (frames.empty()) write_file("table.dat", food_file_bytes(make_food_table({"APPLE"})));
+        ScriptedPlatform::present(screen);
+    }
+};
+
+TEST(Program, TitleScreenIsPresentedBeforeTheTableIsOpened) {
+    TempFolder folder;
+    TableOnFirstFrame platform{0x144, 'y'};
+    Session session{platform};
+    const ProgramEnd end = run_program(session, "table.dat");
+    EXPECT_EQ(end.load.outcome, FoodFileOutcome::LOADED);
+    EXPECT_EQ(end.status, 0);
+    ASSERT_FALSE(platform.frames.empty());
+    EXPECT_TRUE(screen_matches(platform.frames.front(), TITLE_SCREEN));
+    EXPECT_EQ(session.foods[1].name(), "APPLE");
 }
 
 TEST(Program, LoadsTheTableShowsTheMainScreenAndRestoresTheCursor) {
@@ -70,7 +116,7 @@ TEST(Program, LoadsTheTableShowsTheMainScreenAndRestoresTheCursor) {
         ScriptedPlatform platform{0x144, 'y'};  // F10, confirmed
         Session session{platform};
         session.console.screen.cursor_shape = r.shape_at_start;
-        run_program(session);
+        EXPECT_EQ(run_program(session).status, 0);
         ASSERT_FALSE(platform.frames.empty());
         EXPECT_TRUE(blank_after_shutdown(platform.frames.back()));
         EXPECT_EQ(platform.frames.back().cursor_shape, r.shape_at_start);
@@ -84,9 +130,11 @@ TEST(Program, InputThatEndsGoesThroughShutdown) {
     write_file("nutr.dat", food_file_bytes(make_food_table({})));
     ScriptedPlatform platform;
     Session session{platform};
-    run_program(session);
-    // The first frame is the main screen with the food selector waiting in its entry box.
-    const Screen& first = platform.frames.front();
+    (void)run_program(session);
+    // The title screen, then the main screen with the food selector waiting in its entry box.
+    ASSERT_GE(platform.frames.size(), 2u);
+    EXPECT_TRUE(screen_matches(platform.frames.front(), TITLE_SCREEN));
+    const Screen& first = platform.frames[1];
     EXPECT_TRUE(rows_match(first, 1, {MAIN_SCREEN.glyphs[0], MAIN_SCREEN.glyphs[1], MAIN_SCREEN.glyphs[2]}));
     EXPECT_TRUE(rows_match(first, 24, {MAIN_SCREEN.glyphs[23]}));
     EXPECT_EQ(first.text_at(12, 8, 5), "Food:");

@@ -161,20 +161,6 @@ TEST(Beep, PresentsBeforeTheTone) {
     EXPECT_EQ(platform.frames[0].bytes_at(1, 1, 1), "Q");
 }
 
-TEST(WriteStdout, KeepsTheAttributeOfTheCells) {
-    ScriptedPlatform platform;
-    Console con{platform};
-    set_attribute(con, 0x7F);
-    clear_screen(con);
-    set_attribute(con, 0x1F);
-    move_cursor(con, 5, 24);
-    write_stdout(con, "Err\n");
-    EXPECT_EQ(con.screen.bytes_at(5, 24, 3), "Err");
-    EXPECT_EQ(con.screen.at(5, 24).attribute, 0x7F);
-    EXPECT_EQ(con.screen.cursor_column, 1);
-    EXPECT_EQ(con.screen.cursor_row, 25);
-}
-
 TEST(Cp437, GlyphsRoundTrip) {
     for (int b = 1; b < 255; ++b) {
         const auto byte = static_cast<std::uint8_t>(b);

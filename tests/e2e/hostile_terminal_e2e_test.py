@@ -5,7 +5,7 @@ import signal
 import tempfile
 import unittest
 
-from orbalix_e2e import OrbalixTestCase
+from orbalix_e2e import OrbalixTestCase, looks_of
 from tmux_harness import TmuxTerminal, wait_for_exit
 
 # The ways to reach each kind of wait: an environment for the program, the keys to press
@@ -74,8 +74,9 @@ class ResizeOnTheAnalysisPage(OrbalixTestCase):
         for row in range(1, 26):
             self.assertEqual(after.row(row), before.row(row), f"row {row}")
             for column in range(1, 81):
-                self.assertEqual(after.cell(column, row).colours(),
-                                 before.cell(column, row).colours(), f"({column}, {row})")
+                # What the user sees: a blank shows its background only.
+                self.assertEqual(looks_of(after.cell(column, row)),
+                                 looks_of(before.cell(column, row)), f"({column}, {row})")
         self.term.send_keys("Escape")
         self.term.wait_for_text("T O T A L")
         self.term.send_keys("x")

@@ -13,7 +13,7 @@ class TitleAndFailureScreen(OrbalixTestCase):
         self.assertEqual(shown.text_at(5, 24, 40), " Error Opening NUTR.DAT - Press Any Key ")
         self.assertEqual(shown.text_at(23, 4, 34), "║            ORBALIX             ║")
         assert_cells_look(self, shown, {
-            (5, 24): 0x77, (8, 24): 0x77,   # the message takes the cells' own colours
+            (8, 24): 0x70, (45, 24): 0x77,  # the message is black on grey, the fill stays
             (23, 3): 0x4E, (29, 20): 0x9F,  # the title box, the blinking loading note
             (57, 4): 0x0F, (28, 22): 0x0F,  # the shadows
         })

@@ -43,10 +43,11 @@ class TimedOut(AssertionError):
 class Cell:
     """One screen cell as the terminal holds it."""
 
-    __slots__ = ("glyph", "fg", "bg", "blink", "bold")
+    __slots__ = ("glyph", "fg", "bg", "blink", "bold", "reverse")
 
-    def __init__(self, glyph=" ", fg=None, bg=None, blink=False, bold=False):
+    def __init__(self, glyph=" ", fg=None, bg=None, blink=False, bold=False, reverse=False):
         self.glyph, self.fg, self.bg, self.blink, self.bold = glyph, fg, bg, blink, bold
+        self.reverse = reverse
 
     def colours(self):
         """(foreground, background) as tmux names them: 'red', 'brightwhite', '#aa0000',
@@ -54,7 +55,8 @@ class Cell:
         return self.fg, self.bg
 
     def __repr__(self):
-        return f"Cell({self.glyph!r}, fg={self.fg}, bg={self.bg}, blink={self.blink})"
+        return (f"Cell({self.glyph!r}, fg={self.fg}, bg={self.bg}, blink={self.blink}, "
+                f"bold={self.bold}, reverse={self.reverse})")
 
 
 class Screen:
@@ -95,7 +97,7 @@ def _apply_sgr(params, state):
     while i < len(codes):
         code = int(codes[i] or 0)
         if code == 0:
-            state.update(fg=None, bg=None, blink=False, bold=False)
+            state.update(fg=None, bg=None, blink=False, bold=False, reverse=False)
         elif code == 1:
             state["bold"] = True
         elif code == 22:
@@ -104,6 +106,10 @@ def _apply_sgr(params, state):
             state["blink"] = True
         elif code == 25:
             state["blink"] = False
+        elif code == 7:
+            state["reverse"] = True
+        elif code == 27:
+            state["reverse"] = False
         elif 30 <= code <= 37:
             state["fg"] = _NAMED[code - 30]
         elif 90 <= code <= 97:
@@ -131,7 +137,7 @@ def _apply_sgr(params, state):
 
 def parse_capture(text, columns, rows):
     """Turns `capture-pane -p -e` output into rows of Cell."""
-    state = dict(fg=None, bg=None, blink=False, bold=False)
+    state = dict(fg=None, bg=None, blink=False, bold=False, reverse=False)
     grid = []
     for line in text.split("\n")[:rows]:
         cells = []
@@ -146,7 +152,8 @@ def parse_capture(text, columns, rows):
                 m = _ANY_ESCAPE.match(line, pos)
                 pos = m.end() if m else pos + 1
                 continue
-            cells.append(Cell(line[pos], state["fg"], state["bg"], state["blink"], state["bold"]))
+            cells.append(Cell(line[pos], state["fg"], state["bg"], state["blink"], state["bold"],
+                              state["reverse"]))
             pos += 1
         # tmux leaves out trailing default blanks; the rest of the row is blank.
         cells += [Cell() for _ in range(columns - len(cells))]

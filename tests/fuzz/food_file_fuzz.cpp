@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fclose(file);
 
     const auto foods = std::make_unique<orbalix::FoodTable>();
-    const orbalix::FoodFileOutcome outcome = orbalix::read_food_file(work_file, *foods);
+    const orbalix::FoodFileOutcome outcome = orbalix::read_food_file(work_file, *foods).outcome;
     const auto whole_size = static_cast<std::size_t>(orbalix::FOOD_FILE_SIZE);
     check((outcome == orbalix::FoodFileOutcome::LOADED) == (size >= whole_size));
     if (size < whole_size) check(outcome == orbalix::FoodFileOutcome::READ_FAILED);

@@ -60,12 +60,20 @@ inline const ScreenFixture TITLE_SCREEN{{
     "77*80",
 }};
 
-// The title screen with the load failure's message and prompt on row 24, in the grey of the
-// cells they land on.
+// The title screen with the load failure's message and prompt on row 24 in black on grey;
+// the rest of the row keeps the grey fill.
 inline const ScreenFixture OPEN_FAILURE_SCREEN = [] {
     ScreenFixture screen = TITLE_SCREEN;
     screen.glyphs[23] =
         "     Error Opening NUTR.DAT - Press Any Key                                     ";
+    screen.attributes[23] = "77*4 70*40 77*36";
+    return screen;
+}();
+
+inline const ScreenFixture READ_FAILURE_SCREEN = [] {
+    ScreenFixture screen = OPEN_FAILURE_SCREEN;
+    screen.glyphs[23] =
+        "     Error Reading NUTR.DAT - Press Any Key                                     ";
     return screen;
 }();
 
