@@ -5,6 +5,7 @@ import os
 import pty
 import select
 import shlex
+import shutil
 import subprocess
 import unittest
 from pathlib import Path
@@ -112,12 +113,74 @@ class Monochrome(OrbalixTestCase):
 class SlowLoad(OrbalixTestCase):
     def test_title_screen_shows_while_the_table_loads(self):
         shim = os.environ["ORBALIX_SLOW_OPEN_SHIM"]
-        self.start_orbalix(env=f"LD_PRELOAD={shlex.quote(shim)} ORBALIX_SLOW_OPEN_MS=1500")
+        # A sanitized build would refuse a library preloaded before its runtime.
+        self.start_orbalix(env=f"LD_PRELOAD={shlex.quote(shim)} ORBALIX_SLOW_OPEN_MS=1500 "
+                               "ASAN_OPTIONS=verify_asan_link_order=0")
         shown = self.term.wait_for_text(" Loading Data File ... ", timeout=1.0)
         self.assertEqual(shown.text_at(23, 4, 34), "║            ORBALIX             ║")
         self.wait_for_main_screen()
         self.leave_with_f10()
         self.assert_terminal_given_back()
+
+
+class ChosenTable(OrbalixTestCase):
+    """orbalix TABLE reads the table named; an installed program started where there is no
+    nutr.dat reads the default table of its share folder."""
+
+    def install(self):
+        """A program installed as PREFIX/bin/orbalix with PREFIX/share/orbalix/nutr.dat;
+        returns the program's path and the share folder."""
+        prefix = Path(self.folder, "prefix")
+        (prefix / "bin").mkdir(parents=True)
+        program = prefix / "bin" / "orbalix"
+        shutil.copy(orbalix_binary(), program)
+        share = prefix / "share" / "orbalix"
+        share.mkdir(parents=True)
+        write_food_table(share)
+        return program, share
+
+    def run_in(self, folder, command):
+        Path(self.folder, folder).mkdir(exist_ok=True)
+        self.term.run(f"cd {shlex.quote(folder)} && {command} 2>said.txt; echo status=$?")
+
+    def test_the_named_table_is_read_and_its_failure_named(self):
+        Path(self.folder, "tables").mkdir()
+        write_food_table(Path(self.folder, "tables"), record_count=2)
+        Path(self.folder, "tables", "nutr.dat").rename(Path(self.folder, "tables", "two.dat"))
+        write_food_table(Path(self.folder, "tables"))
+        Path(self.folder, "tables", "nutr.dat").rename(Path(self.folder, "tables", "all.dat"))
+        self.run_in("here", f"{shlex.quote(orbalix_binary())} ../tables/all.dat")
+        self.term.wait_until(lambda s: s.text_at(18, 11, 5) == "APPLE", "the fixture's first food")
+        self.leave_with_f10()
+        self.term.wait_for_text("status=0")
+
+        self.term.run(f"{shlex.quote(orbalix_binary())} ../tables/two.dat 2>said.txt; "
+                      "echo status=$?")
+        shown = self.term.wait_for_text("Press Any Key")
+        self.assertEqual(shown.text_at(5, 24, 23), " Error Reading NUTR.DAT")
+        self.term.send_keys("x")
+        self.term.wait_for_text("status=1")
+        said = Path(self.folder, "here", "said.txt").read_text()
+        self.assertTrue(said.startswith("orbalix: Error Reading NUTR.DAT: ../tables/two.dat: "
+                                        "204 bytes"), said)
+
+    def test_installed_program_reads_its_default_table_from_any_folder(self):
+        program, share = self.install()
+        self.run_in("elsewhere", shlex.quote(str(program)))
+        self.term.wait_until(lambda s: s.text_at(18, 11, 5) == "APPLE", "the installed table")
+        self.leave_with_f10()
+        self.term.wait_for_text("status=0")
+
+        # A nutr.dat of the user's own comes first, even when it does not load.
+        write_food_table(Path(self.folder, "elsewhere"), record_count=1)
+        self.term.run(f"{shlex.quote(str(program))} 2>said.txt; echo status=$?")
+        self.term.wait_for_text("Press Any Key")
+        self.term.send_keys("x")
+        self.term.wait_for_text("status=1")
+        said = Path(self.folder, "elsewhere", "said.txt").read_text()
+        self.assertTrue(said.startswith("orbalix: Error Reading NUTR.DAT: nutr.dat: 102 bytes"),
+                        said)
+        self.assertIn(f"  orbalix {share}/ifct2017/nutr.dat\n", said)
 
 
 if __name__ == "__main__":
