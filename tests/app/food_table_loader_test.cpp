@@ -92,7 +92,10 @@ TEST(LoadFoodTable, UnreadableFileCannotBeOpened) {
     EXPECT_EQ(as_unprivileged_user([] {
                   ScriptedPlatform platform;
                   Session session{platform};
-                  return load_food_table(session, "nutr.dat").outcome == FoodFileOutcome::OPEN_FAILED &&
+                  const FoodFileResult result = load_food_table(session, "nutr.dat");
+                  return result.outcome == FoodFileOutcome::OPEN_FAILED &&
+                         food_file_failure_cause("nutr.dat", result) ==
+                             "nutr.dat: Permission denied" &&
                          session.console.screen.bytes_at(5, 24, 23) == OPENING;
               }),
               0);
