@@ -103,6 +103,7 @@ TEST(Program, TitleScreenIsPresentedBeforeTheTableIsOpened) {
     EXPECT_EQ(end.status, 0);
     ASSERT_FALSE(platform.frames.empty());
     EXPECT_TRUE(screen_matches(platform.frames.front(), TITLE_SCREEN));
+    EXPECT_EQ(platform.frames.front().cursor_shape, 0x2000);
     EXPECT_EQ(session.foods[1].name(), "APPLE");
 }
 

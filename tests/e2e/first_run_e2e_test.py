@@ -118,6 +118,7 @@ class SlowLoad(OrbalixTestCase):
                                "ASAN_OPTIONS=verify_asan_link_order=0")
         shown = self.term.wait_for_text(" Loading Data File ... ", timeout=1.0)
         self.assertEqual(shown.text_at(23, 4, 34), "║            ORBALIX             ║")
+        self.assertFalse(shown.cursor_visible)
         self.wait_for_main_screen()
         self.leave_with_f10()
         self.assert_terminal_given_back()
