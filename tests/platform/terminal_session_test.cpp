@@ -148,10 +148,15 @@ std::optional<std::string> end_while_backed_up(PtyPair& pty, int stall_ms) {
             !session.begin(pty.follower(), output, "", "<leave>", "<close>"))
             _exit(99);
         session.set_update_open(true);
+        // Filled down to the last byte, again after a pause until the pause frees no room:
+        // a pty moves bytes on to its reader's side a moment after they are written.
         const std::string junk(4096, 'x');
-        for (std::size_t size = junk.size(); size > 0; size /= 2)  // down to the last byte
-            while (write(output, junk.data(), size) > 0) {
-            }
+        for (bool took = true; took;) {
+            took = false;
+            for (std::size_t size = junk.size(); size > 0; size /= 2)
+                while (write(output, junk.data(), size) > 0) took = true;
+            if (took) usleep(20000);
+        }
         (void)!write(report[1], "f", 1);  // full: the next write answers EAGAIN
         std::raise(SIGTERM);
         _exit(98);
