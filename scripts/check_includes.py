@@ -71,7 +71,8 @@ def check(src: Path) -> list[str]:
             found = INCLUDE.match(line)
             if not found:
                 continue
-            target = found.group(1)
+            # "./views/x.h" and "views//x.h" reach the same header as "views/x.h".
+            target = "/".join(part for part in found.group(1).split("/") if part not in ("", "."))
             if ".." in target.split("/"):
                 problems.append(f"{relative}:{number}: {target} climbs out of its room's path")
             elif target.split("/", 1)[0] in rooms and not permits(allowed, target):

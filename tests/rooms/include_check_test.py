@@ -47,6 +47,8 @@ class IncludeCheck(unittest.TestCase):
             ("app/program.cpp", '#include "platform/terminal_platform.h"\n', "platform/"),
             ("platform/renderer.cpp", '#include "session/session.h"\n', "session/session.h"),
             ("entry/weight_entry.cpp", '#include "../views/totals_view.h"\n', "climbs out"),
+            ("entry/food_search.cpp", '#include "./views/totals_view.h"\n', "views/totals_view.h"),
+            ("data/nutrients.h", '#include "console//screen.h"\n', "console/screen.h"),
         ]
         for name, text, shown in rows:
             with self.subTest(name=name, text=text):
