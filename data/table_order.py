@@ -8,11 +8,15 @@ order:
 * the foods that share any beginning of their names stand together, one block for each
   beginning, so that a letter that continues a name is never refused because its match lies
   behind the current food;
-* wherever names part, the branch that holds the best-ranked (most everyday) food comes
-  first, the food whose name ends there counting as a branch of its own.
+* wherever names part, a branch that ends a word (a blank, a comma, the end of the name
+  or any other mark) comes before a branch that goes on with letters or digits, so that
+  BUTTER lands on a butter and not on BUTTERSCOTCH;
+* among branches of the same sort, the one that holds the best-ranked (most everyday) food
+  comes first.
 
-Typing any beginning from an empty Food field then lands on the best-ranked food with that
-beginning. Names are compared as the program compares them: as the bytes of the name field,
+Typing a word from an empty Food field then lands on the best-ranked food whose name begins
+with that whole word (a word that ends winning over one that goes on at every later branching
+as well), and when no name does, on a food whose name begins with those letters. Names are compared as the program compares them: as the bytes of the name field,
 where a name's end is a zero byte.
 
 Used by the selection scripts of the bundled tables and by landing_words.py.
@@ -37,10 +41,15 @@ def trie_order(names, ranks):
             prefix = field[:end]
             if prefix not in best or rank < best[prefix]:
                 best[prefix] = rank
+
+    def branch(prefix):
+        goes_on = prefix[-1:].isalnum()  # ASCII letters and digits
+        return (goes_on, best[prefix])
+
     # Two foods agree on the entries of their beginnings in common and differ first at the
-    # branch where their names part, which is decided by the best rank in each branch.
+    # branch where their names part.
     return sorted(range(len(names)),
-                  key=lambda i: [best[fields[i][:end]] for end in range(1, len(fields[i]) + 1)])
+                  key=lambda i: [branch(fields[i][:end]) for end in range(1, len(fields[i]) + 1)])
 
 
 def order_faults(names):
