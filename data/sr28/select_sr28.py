@@ -35,7 +35,8 @@ FIELDS = {  # output column: 1-based field number in the abbreviated file
 }
 FOOD_COUNT = 501
 LIST_COLUMNS = 47
-BABY_FOODS = "0300"
+# Baby foods, and the regional foods of one population (seal, caribou, whale).
+LEFT_OUT_GROUPS = {"0300", "3500"}
 # Capitalised words that are not brand names: barbecue and "not further specified".
 NOT_BRANDS = {"BBQ", "NFS"}
 # Leading words that name a category, not the food; the words after them are the name.
@@ -43,10 +44,10 @@ CATEGORIES = {
     "alcoholic beverage", "alcoholic beverages", "beverages", "beverage", "spices", "nuts",
     "seeds", "fish", "snacks", "fast foods", "fast food", "cereals ready-to-eat", "cereals",
     "candies", "mollusks", "crustaceans", "game meat", "leavening agents", "sweeteners",
-    "fruit juice smoothie",
+    "fruit juice smoothie", "snack",
 }
 # Heads that follow their kind: "Oil, olive" is OLIVE OIL.
-TRAILING_HEADS = {"oil": "OIL", "soup": "SOUP", "sauce": "SAUCE", "salad dressing": "DRESSING",
+TRAILING_HEADS = {"oil": "OIL", "sauce": "SAUCE", "salad dressing": "DRESSING",
                   "dressing": "DRESSING", "syrups": "SYRUP", "syrup": "SYRUP"}
 # Parts that say nothing a user chooses by: notes, grades, trims, defaults, fortification.
 FILLER = re.compile(
@@ -61,7 +62,8 @@ FILLER = re.compile(
     r"variety meats and by-products|home recipe|prepared from recipe|"
     r"nfs|plain|original|traditional|whole kernel|cultured|unspecified oils|uncooked|"
     r"all|various types|assorted flavors|generic|average|total edible|pasteurized|"
-    r"mechanically separated|large or small curd|salad or cooking|stick|tub)$")
+    r"mechanically separated|large or small curd|salad or cooking|stick|tub|mature seeds|"
+    r"mixed species|with calcium propionate|enriched flour|in-store bakery)$")
 # Parts that name the usual preparation once the food is named: "boiled, without salt".
 DEFAULTS = re.compile(r"^(without salt|no salt added|drained|without added salt)$")
 COOKED = {"cooked"}
@@ -91,7 +93,7 @@ TURNED = {
     "potatoes, french fried": "French fries", "potato, french fried": "French fries",
     "carbonated beverage": "Soda", "carbonated, cola": "Cola", "carbonated": "Soda",
     "wheat flour": "Flour, wheat", "rolls, hamburger or hotdog": "Bun, hamburger or hot dog",
-    "hotdog": "Hot dog", "lamb, domestic": "Lamb", "pork, fresh": "Pork",
+    "hotdog": "Hot dog", "potato chips": "Chips, potato", "tortilla chips": "Chips, tortilla", "lamb, domestic": "Lamb", "pork, fresh": "Pork",
     "ground turkey": "Turkey, ground", "formulated bar": "Cereal bar", "candies, hard": "Candy, hard",
 }
 # Heads joined to the cut after them: CHICKEN BREAST, ROASTED.
@@ -101,7 +103,8 @@ CUTS = {"breast", "thigh", "drumstick", "wing", "leg", "back", "liver", "giblets
 # Foods for special purposes, not what a meal is made of.
 SPECIAL = re.compile(r"imitation|substitute|dietetic|diabetes|supplement|replacement|"
                      r"protein powder|industrial|infant|toddler|human|baby|with added solution|"
-                     r"commodity|school lunch|separable fat", re.I)
+                     r"commodity|school lunch|separable fat|skin only|giblets?|neck|tallow|agar|"
+                     r"chowchow|yumberry|extruded|novelty", re.I)
 # How much less plain a variant is for what its description says.
 PENALTIES = [
     (4, r"low sodium|no salt|without salt|low calorie|reduced calorie|calorie-free|diet\b|"
@@ -171,6 +174,8 @@ def name_parts(description):
         parts = [kind] + parts[2:]
     elif head in CUT_HEADS and len(parts) > 1 and parts[1].lower() in CUTS:
         parts = [f"{parts[0]} {parts[1]}"] + parts[2:]
+    # "Cooked, dry heat" and "moist heat" say only that fish or meat was cooked.
+    parts = [parts[0]] + ["cooked" if p.lower() in ("dry heat", "moist heat") else p for p in parts[1:]]
     methods = [p for p in parts[1:] if p.lower() in METHODS]
     if len(methods) > 1 and methods[0].lower() in COOKED:
         methods = methods[1:]  # "cooked, boiled" says boiled
@@ -227,13 +232,16 @@ def read_overrides(name):
     return table
 
 
-def candidates(abbrev_path, des_path):
+def candidates(abbrev_path, des_path, staples):
     values = {r[0]: r for r in records(abbrev_path)}
     names = read_overrides("names.txt")
     foods = []
     for r in records(des_path):
         code, group, description, maker, survey = r[0], r[1], r[2], r[5], r[6]
-        if (survey != "Y" or group == BABY_FOODS or is_brand(description, maker)
+        if code in staples:
+            if is_brand(description, maker) and code not in names:
+                sys.exit(f"staples.txt: {code} is a maker's product and needs a name in names.txt")
+        elif (survey != "Y" or group in LEFT_OUT_GROUPS or is_brand(description, maker)
                 or SPECIAL.search(description)):
             continue
         food = {"NDB_No": code, "group": group, "Long_Desc": description}
@@ -308,13 +316,14 @@ def choose(foods, staples, descriptions):
         chosen += [f for f in ranked if f["NDB_No"] not in staples][:max(room, 0)]
     staple_count = sum(f["NDB_No"] in staples for f in chosen)
     rest = sorted(chosen[staple_count:], key=lambda f: (f["priority"], f["cost"], f["NDB_No"]))
-    return chosen[:staple_count] + rest
+    # Groups whose staples pass their share leave the least everyday of the rest out.
+    return chosen[:staple_count] + rest[:FOOD_COUNT - staple_count]
 
 
 def main():
     staples = list(read_overrides("staples.txt"))
     descriptions = [r[2] for r in records(sys.argv[2])]
-    foods = choose(candidates(sys.argv[1], sys.argv[2]), staples, descriptions)
+    foods = choose(candidates(sys.argv[1], sys.argv[2], staples), staples, descriptions)
     missing = set(staples) - {f["NDB_No"] for f in foods}
     if missing:
         sys.exit(f"staples.txt: not among the candidates: {' '.join(sorted(missing))}")
