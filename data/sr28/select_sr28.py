@@ -3,19 +3,22 @@
 them in the order of the food search; writes the columns that the table needs as sr28.csv.
 data/README.md describes the rule; in short:
 
-* candidates are the foods of the dietary survey (Survey "Y") outside the baby foods, with
-  no maker and no brand name, whose thirteen values are not all empty;
+* candidates are the foods of the dietary survey (Survey "Y") outside the baby foods and the
+  regional foods of group 3500, with no maker and no brand name, whose thirteen values are
+  not all empty; the staples of staples.txt are always candidates (a maker's product among
+  them, where no generic food of its kind exists, takes its name from names.txt);
 * each gets a name from its full description by the naming rules below, with names.txt
   overriding them; foods that come out with the same name are one food to the user, and
-  the plainest is kept;
+  the plainest is kept; a name that is longer than 47 columns, not plain upper-case ASCII
+  or not unique stops the script;
 * foods of one kind (the name's head, or head and next part where a head is large) are
   variants; every kind of a food group gets its first variant before a large kind gets its
-  next (the k-th variant of a kind of n foods comes at k / sqrt(n)), and each group gives
-  its share of the 501, in proportion to its candidates;
-* the foods are ordered by table_order.trie_order, ranked in the order they were chosen,
-  with the foods of leads.txt first.
+  next, and each group gives its share of the 501;
+* the staples come first, in the order of staples.txt; the foods are put in the trie order
+  of table_order.py, ranked in the order they were chosen.
 
 Usage: select_sr28.py SR28-ABBREV.TXT FOOD_DES.TXT > sr28.csv
+       select_sr28.py --empty-values sr28.csv   (the README's list of empty source values)
 """
 import csv
 import math
@@ -23,6 +26,7 @@ import os
 import re
 import sys
 import unicodedata
+from collections import Counter
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
@@ -320,13 +324,45 @@ def choose(foods, staples, descriptions):
     return chosen[:staple_count] + rest[:FOOD_COUNT - staple_count]
 
 
+# The table's nutrients and the source fields behind each.
+NUTRIENT_FIELDS = [
+    ("protein", ["Protein"]), ("fat", ["Lipid_Tot"]), ("carbohydrate", ["Carbohydrt", "Fiber_TD"]),
+    ("water", ["Water"]), ("calcium", ["Calcium"]), ("iron", ["Iron"]), ("sodium", ["Sodium"]),
+    ("vitamin A", ["Retinol", "Beta_Carot", "Alpha_Carot", "Beta_Crypt"]),
+    ("thiamin", ["Thiamin"]), ("riboflavin", ["Riboflavin"]), ("niacin", ["Niacin"]),
+    ("vitamin C", ["Vit_C"]), ("cholesterol", ["Cholestrl"]),
+]
+EMPTY_START, EMPTY_END = "<!-- empty values of nutr.dat -->", "<!-- end of empty values -->"
+
+
+def empty_values(rows):
+    """The Markdown lines that list, nutrient by nutrient, the chosen foods whose source field
+    is empty; nutrdat takes an empty field as 0."""
+    lines = ["| Nutrient | Source fields | Empty | Foods |", "|---|---|---|---|"]
+    for nutrient, fields in NUTRIENT_FIELDS:
+        empty = [(field, row["Name"]) for field in fields for row in rows if row[field] == ""]
+        foods = "; ".join(f"{name} ({field})" if len(fields) > 1 else name for field, name in empty)
+        lines.append(f"| {nutrient} | {', '.join(fields)} | {len(empty)} | {foods} |")
+    return lines
+
+
 def main():
+    if sys.argv[1:2] == ["--empty-values"]:
+        with open(sys.argv[2], encoding="utf-8", newline="") as f:
+            print("\n".join(empty_values(list(csv.DictReader(f)))))
+        return
     staples = list(read_overrides("staples.txt"))
     descriptions = [r[2] for r in records(sys.argv[2])]
     foods = choose(candidates(sys.argv[1], sys.argv[2], staples), staples, descriptions)
     missing = set(staples) - {f["NDB_No"] for f in foods}
     if missing:
         sys.exit(f"staples.txt: not among the candidates: {' '.join(sorted(missing))}")
+    faults = [f"{f['NDB_No']}: {f['Name']!r}" for f in foods
+              if len(f["Name"]) > LIST_COLUMNS or not re.fullmatch(r"[ -~]+", f["Name"])
+              or f["Name"] != f["Name"].upper()]
+    faults += [f"{name!r} twice" for name, n in Counter(f["Name"] for f in foods).items() if n > 1]
+    if faults:
+        sys.exit("names that the list cannot show or the search cannot reach:\n" + "\n".join(faults))
     order = trie_order([f["Name"].encode("ascii") for f in foods], range(len(foods)))
     out = csv.writer(sys.stdout, lineterminator="\n")
     out.writerow(["NDB_No", "Name", "Long_Desc", *FIELDS])
