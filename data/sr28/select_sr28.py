@@ -18,7 +18,7 @@ data/README.md describes the rule; in short:
   of table_order.py, ranked in the order they were chosen.
 
 Usage: select_sr28.py SR28-ABBREV.TXT FOOD_DES.TXT > sr28.csv
-       select_sr28.py --empty-values sr28.csv   (the README's list of empty source values)
+       select_sr28.py --empty-values sr28.csv [--readme README.md]   (the empty source values)
 """
 import csv
 import math
@@ -30,6 +30,7 @@ from collections import Counter
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
+from landing_words import write_between  # noqa: E402
 from table_order import trie_order  # noqa: E402
 
 FIELDS = {  # output column: 1-based field number in the abbreviated file
@@ -349,7 +350,11 @@ def empty_values(rows):
 def main():
     if sys.argv[1:2] == ["--empty-values"]:
         with open(sys.argv[2], encoding="utf-8", newline="") as f:
-            print("\n".join(empty_values(list(csv.DictReader(f)))))
+            lines = empty_values(list(csv.DictReader(f)))
+        if sys.argv[3:4] == ["--readme"]:
+            write_between(sys.argv[4], EMPTY_START, EMPTY_END, lines)
+        else:
+            print("\n".join(lines))
         return
     staples = list(read_overrides("staples.txt"))
     descriptions = [r[2] for r in records(sys.argv[2])]
