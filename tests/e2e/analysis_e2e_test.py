@@ -29,8 +29,8 @@ class AnalysisOnScreen(MealTestCase):
         return shown
 
     def test_pages_removal_totals_and_back(self):
+        self.start_on_meal_table()
         almond, agathi = food_named(self.foods, "ALMOND"), food_named(self.foods, "AGATHI LEAVES")
-        self.start_on_bundled_table()
         self.wait_for_fresh_selector()
         # Fat in kilograms' range stays in grams; calcium and vitamin A of the second switch to
         # their larger units, and at 335 g its protein, fat and riboflavin show in their third

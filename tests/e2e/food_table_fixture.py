@@ -34,3 +34,24 @@ def write_food_table(folder, record_count=FOOD_COUNT):
         for n, name in enumerate(food_names()[:record_count], start=1):
             out.write(food_record(name, [n + k / 10 for k in range(VALUE_COUNT)]))
     return path
+
+
+# Two foods of the Indian tables with their values as stored there: weighed as a meal, their
+# amounts reach the large units, and their third decimals tell single from double precision.
+MEAL_FOODS = {
+    "AGATHI LEAVES": [8.01, 1.35, 5.21, 74.43, 901.0, 4.36, 18.12, 2097.0, 0.26, 0.33, 1.18,
+                      121.0, 0.0],
+    "ALMOND": [18.41, 58.49, 3.04, 4.37, 228.0, 4.59, 1.5, 0.0, 0.15, 0.26, 3.71, 0.74, 0.0],
+}
+
+
+def write_meal_table(folder):
+    """Writes folder/nutr.dat: the foods of MEAL_FOODS, then the fixture's named foods and
+    fillers, names ending in a zero byte as in the bundled tables; returns its path."""
+    path = Path(folder) / "nutr.dat"
+    fillers = food_names()[:FOOD_COUNT - len(MEAL_FOODS)]
+    foods = list(MEAL_FOODS.items()) + [(name, [1.0] * VALUE_COUNT) for name in fillers]
+    with open(path, "wb") as out:
+        for name, values in foods:
+            out.write(struct.pack("<50s13f", name.encode("cp437"), *values))
+    return path

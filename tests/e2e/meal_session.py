@@ -1,9 +1,10 @@
-"""End-to-end tests that build a meal on the bundled food table: the program started on a
-copy of data/nutr.dat, entries added as a user adds them, and what the main screen's entry
-box shows read back."""
+"""End-to-end tests that build a meal: the program started on a copy of data/nutr.dat or on a
+small table of known foods, entries added as a user adds them, and what the main screen's
+entry box shows read back."""
 
 import shutil
 
+from food_table_fixture import write_meal_table
 from nutrient_rules import BUNDLED_TABLE, read_food_table
 from orbalix_e2e import OrbalixTestCase, looks_of
 
@@ -43,6 +44,12 @@ class MealTestCase(OrbalixTestCase):
     def start_on_bundled_table(self, env=""):
         """Starts the program on a copy of the bundled table; returns its process id."""
         shutil.copy(BUNDLED_TABLE, self.folder)
+        return self.start_orbalix(food_table=False, env=env)
+
+    def start_on_meal_table(self, env=""):
+        """Starts the program on a table that holds the foods of MEAL_FOODS, which become
+        self.foods; returns its process id."""
+        self.foods = read_food_table(write_meal_table(self.folder))
         return self.start_orbalix(food_table=False, env=env)
 
     def names(self, first, count=7):

@@ -36,7 +36,7 @@ class Printing(MealTestCase):
 
     def test_report_to_a_file_byte_for_byte_and_appended(self):
         report = Path(self.folder) / "meal.prn"
-        self.start_on_bundled_table(env=f"ORBALIX_LPT1={shlex.quote(str(report))}")
+        self.start_on_meal_table(env=f"ORBALIX_LPT1={shlex.quote(str(report))}")
         expected = report_bytes(self.build_meal())
         self.assertFalse(report.exists())
         for copies in (1, 2):
@@ -48,7 +48,7 @@ class Printing(MealTestCase):
         self.assert_terminal_given_back()
 
     def test_full_device_asks_retry_or_abort_and_abort_ends_the_report(self):
-        self.start_on_bundled_table(env="ORBALIX_LPT1=/dev/full")
+        self.start_on_meal_table(env="ORBALIX_LPT1=/dev/full")
         self.build_meal()
         self.print_with_f5()
         shown = self.term.wait_for_text(PRINTER_ERROR)

@@ -12,7 +12,7 @@ import unittest
 BUILD = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else None
 EXPECTED = ["./usr/bin/orbalix", "./usr/bin/nutrdat",
             "./usr/share/man/man1/orbalix.1.gz", "./usr/share/man/man1/nutrdat.1.gz",
-            "./usr/share/orbalix/nutr.dat", "./usr/share/orbalix/sr28/nutr.dat",
+            "./usr/share/orbalix/nutr.dat", "./usr/share/orbalix/ifct2017/nutr.dat",
             "./usr/share/orbalix/README.md", "./usr/share/orbalix/ifct2017/ifct2017.map",
             "./usr/share/orbalix/sr28/sr28.map",
             "./usr/share/doc/orbalix/copyright", "./usr/share/doc/orbalix/changelog.gz"]
@@ -45,7 +45,7 @@ class DebianPackage(unittest.TestCase):
             usr = os.path.join(root, "usr")
             version = output(os.path.join(usr, "bin", "orbalix"), "--version")
             self.assertRegex(version, r"^orbalix \d+\.\d+\.\d+\n$")
-            for table in ["nutr.dat", "sr28/nutr.dat"]:
+            for table in ["nutr.dat", "ifct2017/nutr.dat"]:
                 path = os.path.join(usr, "share", "orbalix", table)
                 self.assertEqual(output(os.path.join(usr, "bin", "nutrdat"), "check", path),
                                  f"{path}: sound, 501 foods\n")

@@ -11,19 +11,23 @@ def bundled(*parts):
     return os.path.join(DATA, *parts)
 
 
-TABLES = ["nutr.dat", "ifct2017/nutr.dat"]
+SOURCES = {  # table: the build arguments that make it
+    "nutr.dat": [bundled("sr28", "sr28.csv"), "--map", bundled("sr28", "sr28.map")],
+    "ifct2017/nutr.dat": [bundled("ifct2017", "ifct2017.csv"), "--map", bundled("ifct2017", "ifct2017.map")],
+}
+TABLES = list(SOURCES)
 sys.path.insert(0, DATA)
 from table_order import order_faults, read_names  # noqa: E402
 
 
 class BundledTables(unittest.TestCase):
     def test_rebuild_from_source_equals_committed_file(self):
-        with Folder() as tmp:
-            status, out, err = run(sys.executable, bundled("build_tables.py"), NUTRDAT, tmp.path)
-            self.assertEqual(status, 0, err)
-            for table in TABLES:
-                with self.subTest(table=table), open(bundled(table), "rb") as f:
-                    self.assertEqual(tmp.read(table), f.read())
+        for table, args in SOURCES.items():
+            with self.subTest(table=table), Folder() as tmp:
+                status, out, err = run(NUTRDAT, "build", *args, "-o", os.path.join(tmp.path, "t.dat"))
+                self.assertEqual(status, 0, err)
+                with open(bundled(table), "rb") as f:
+                    self.assertEqual(tmp.read("t.dat"), f.read())
 
     def test_bundled_tables_are_sound_and_keep_each_beginning_together(self):
         for table in TABLES:
@@ -31,10 +35,6 @@ class BundledTables(unittest.TestCase):
                 status, out, _ = run(NUTRDAT, "check", bundled(table))
                 self.assertEqual((status, out), (0, f"{bundled(table)}: sound, 501 foods\n"))
                 self.assertEqual(order_faults(read_names(bundled(table))), [])
-
-
-def records_of(table):
-    return sorted(table[at:at + 102] for at in range(0, len(table), 102))
 
 
 class DumpThenBuild(unittest.TestCase):
@@ -60,14 +60,7 @@ class DumpThenBuild(unittest.TestCase):
                 status, _, err = run(NUTRDAT, "build", os.path.join(tmp.path, "dump.csv"),
                                      "-o", os.path.join(tmp.path, "out.dat"))
                 self.assertEqual(status, 0, err)
-                out = tmp.read("out.dat")
-                if name == "awkward":
-                    self.assertEqual(out, table)
-                else:
-                    # The bundled tables' search order is build_tables.py's work: the same
-                    # records come back.
-                    self.assertEqual(records_of(out), records_of(table))
-
+                self.assertEqual(tmp.read("out.dat"), table)
 
 if __name__ == "__main__":
     unittest.main()
