@@ -203,6 +203,8 @@ bool PrinterPort::open_path(const char* path, bool create) {
     if (fd_ < 0) return false;
     parallel_port_ = reads_port_lines(fd_);
     pipe_ = is_pipe(fd_);
+    struct stat info {};
+    holds_text_ = fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
     return true;
 }
 
@@ -264,6 +266,7 @@ std::uint8_t PrinterPort::put(std::uint8_t byte) {
 std::uint8_t PrinterPort::attempt(std::uint8_t byte) {
     if (fd_ < 0 || command_exited()) return PORT_IO_ERROR;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeouts_.stall_ms);
+    if (encoding_ == PrintEncoding::UTF8 && byte == '\f' && !holds_text_) return PORT_ACCEPTED;
     if (pipe_ && !reader_keeps_up(deadline)) return fault_status(ETIMEDOUT);
     // The character's bytes go out whole before it counts as accepted; a retry after a
     // partial write sends the rest.
@@ -278,6 +281,7 @@ std::uint8_t PrinterPort::attempt(std::uint8_t byte) {
             sent_of_character_ += static_cast<std::size_t>(written);
             if (sent_of_character_ < character.size()) continue;
             sent_of_character_ = 0;
+            holds_text_ = true;
             return PORT_ACCEPTED;
         }
         const int error = written < 0 ? errno : EAGAIN;
@@ -309,6 +313,7 @@ void PrinterPort::close() {
     parallel_port_ = false;
     pipe_ = false;
     sent_of_character_ = 0;
+    holds_text_ = false;
     if (command_pid_ > 0) end_command();
     stalled_ = false;
     command_pid_ = -1;

@@ -22,7 +22,9 @@ struct PrinterTimeouts {
 };
 
 // How the report's code page 437 bytes go out: as they are, or each as its character in
-// UTF-8 (form feeds and line feeds kept), for destinations that read text.
+// UTF-8 (form feeds and line feeds kept), for destinations that read text. In UTF-8 a form
+// feed that would come before anything else the destination holds is left out: a text's
+// first page begins at its top, and the feed would only make an empty page there.
 enum class PrintEncoding { CP437, UTF8 };
 
 // The encoding ORBALIX_PRINT names: "utf8" (or "utf-8", any case) for UTF-8; unset or
@@ -94,6 +96,7 @@ private:
     bool pipe_ = false;  // a command's input or a FIFO: its unread bytes are watched
     bool stalled_ = false;  // the last byte timed out: the destination takes nothing
     std::size_t sent_of_character_ = 0;  // bytes of a refused UTF-8 character already written
+    bool holds_text_ = false;  // the destination has been sent something (a file: or held it)
 };
 
 }  // namespace orbalix

@@ -20,9 +20,10 @@ def food_names():
     return NAMED_FOODS + fillers
 
 
-def food_record(name, values):
-    """One 102-byte record: the name blank-filled to 50 bytes, then 13 little-endian floats."""
-    raw = name.encode("cp437")[:NAME_BYTES].ljust(NAME_BYTES, b" ")
+def food_record(name, values, fill=b" "):
+    """One 102-byte record: the name filled to 50 bytes (blanks, or zeros as the bundled
+    tables end their names), then 13 little-endian floats."""
+    raw = name.encode("cp437")[:NAME_BYTES].ljust(NAME_BYTES, fill)
     return raw + struct.pack("<13f", *values)
 
 
@@ -45,13 +46,12 @@ MEAL_FOODS = {
 }
 
 
-def write_meal_table(folder):
-    """Writes folder/nutr.dat: the foods of MEAL_FOODS, then the fixture's named foods and
-    fillers, names ending in a zero byte as in the bundled tables; returns its path."""
+def write_table_of(folder, foods):
+    """Writes folder/nutr.dat whose first foods are the given (name, thirteen values) in that
+    order, names ended by zeros, and numbered fillers after them; returns its path."""
+    fillers = [(f"ZZ FOOD {n:03d}", [n + k / 10 for k in range(VALUE_COUNT)])
+               for n in range(FOOD_COUNT - len(foods))]
     path = Path(folder) / "nutr.dat"
-    fillers = food_names()[:FOOD_COUNT - len(MEAL_FOODS)]
-    foods = list(MEAL_FOODS.items()) + [(name, [1.0] * VALUE_COUNT) for name in fillers]
-    with open(path, "wb") as out:
-        for name, values in foods:
-            out.write(struct.pack("<50s13f", name.encode("cp437"), *values))
+    path.write_bytes(b"".join(food_record(name, values, fill=b"\0")
+                              for name, values in foods + fillers))
     return path

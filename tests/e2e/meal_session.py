@@ -4,7 +4,7 @@ entry box shows read back."""
 
 import shutil
 
-from food_table_fixture import write_meal_table
+from food_table_fixture import MEAL_FOODS, write_table_of
 from nutrient_rules import BUNDLED_TABLE, read_food_table
 from orbalix_e2e import OrbalixTestCase, looks_of
 
@@ -49,7 +49,13 @@ class MealTestCase(OrbalixTestCase):
     def start_on_meal_table(self, env=""):
         """Starts the program on a table that holds the foods of MEAL_FOODS, which become
         self.foods; returns its process id."""
-        self.foods = read_food_table(write_meal_table(self.folder))
+        return self.start_on_table_of(list(MEAL_FOODS.items()), env)
+
+    def start_on_table_of(self, foods, env=""):
+        """Starts the program on a table whose first foods are the given (name, thirteen
+        values), numbered fillers after them, all of which become self.foods; returns its
+        process id."""
+        self.foods = read_food_table(write_table_of(self.folder, foods))
         return self.start_orbalix(food_table=False, env=env)
 
     def names(self, first, count=7):

@@ -182,6 +182,38 @@ TEST(PrinterPort, Utf8SendsEachByteAsItsCharacterToFilesAndCommands) {
     EXPECT_TRUE(no_child_left());
 }
 
+// A report begins each page with a form feed. As text, the feed before the first page would
+// make an empty page: it is left out where the destination holds nothing yet, and kept
+// where it parts a report from the one before it in a file. Code page 437 keeps every byte.
+TEST(PrinterPort, Utf8LeavesOutOnlyAFormFeedBeforeAnythingElse) {
+    const std::string report = "\f\nPAGE 1\n\fPAGE 2\n";
+    const std::string as_text = cp437_text_to_utf8(report);
+    struct Row {
+        PrintEncoding encoding;
+        bool to_command;
+        std::string expected;  // after two reports
+    };
+    const Row rows[] = {
+        {PrintEncoding::UTF8, false, as_text.substr(1) + as_text},
+        {PrintEncoding::UTF8, true, as_text.substr(1)},  // each command gets one report
+        {PrintEncoding::CP437, false, report + report},
+        {PrintEncoding::CP437, true, report},
+    };
+    for (const Row& row : rows) {
+        const TempFolder folder;
+        const auto out = folder.path() / "report.txt";
+        const std::string destination =
+            row.to_command ? "|cat > '" + out.string() + "'" : out.string();
+        for (int copies = 0; copies < 2; ++copies) {
+            PrinterPort port(destination.c_str(), PrinterTimeouts{}, row.encoding);
+            ASSERT_TRUE(port.open()) << destination;
+            EXPECT_EQ(put_all(port, report), PORT_ACCEPTED) << destination;
+            port.close();
+        }
+        EXPECT_EQ(read_all(out), row.expected) << destination;
+    }
+}
+
 TEST(PrinterPort, PrintSettingNamesTheEncoding) {
     for (const char* utf8 : {"utf8", "UTF8", "utf-8", "UTF-8"})
         EXPECT_EQ(print_encoding_from(utf8), PrintEncoding::UTF8) << utf8;

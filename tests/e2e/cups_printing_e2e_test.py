@@ -1,0 +1,124 @@
+"""Printing through a real print server: a meal's report sent in UTF-8 with `|lp -d QUEUE`
+to a queue of the test's own cupsd that makes PDF, read back page by page; and a server that
+is not running or a queue that refuses jobs, which must give the printer-fault prompt at
+once, never a hang."""
+
+import os
+import shlex
+import subprocess
+import tempfile
+import unittest
+from pathlib import Path
+
+from cups_pdf import page_count, page_texts
+from cups_server import PrivateCups, missing_tools
+from expected_report import report_bytes
+from meal_session import MealTestCase
+
+PDF_QUEUE = "orbalix-pdf"
+REFUSING_QUEUE = "orbalix-refusing"
+PRINTER_ERROR = "Printer Error - (R)etry/(A)bort"
+
+# Names with code page 437 letters, signs and box glyphs; the amounts reach kg, g and mg.
+FOODS = [
+    ("CAFÉ AU LAIT", [3.2, 3.4, 4.8, 87.9, 112.0, 0.05, 41.0, 28.0, 0.04, 0.16, 0.9, 0.5, 11.0]),
+    ("JALAPEÑO, SLICED ═╗ ±5%",
+     [0.9, 0.4, 3.7, 91.7, 12.0, 0.25, 3.0, 54.0, 0.04, 0.07, 1.28, 118.6, 0.0]),
+    ("SOUP ½ CUP ░▒▓", [2.1, 1.2, 6.3, 88.0, 20.0, 0.6, 380.0, 120.0, 0.05, 0.04, 0.7, 2.0, 3.0]),
+    ("TOFU µ° ≈ ß", [8.1, 4.8, 1.9, 84.6, 350.0, 5.4, 7.0, 0.0, 0.08, 0.05, 0.2, 0.1, 0.0]),
+]
+MEAL = [(1, 250), (2, 5000), (3, 335), (4, 1200)]
+
+
+def artefact_folder():
+    folder = Path(os.environ.get("ORBALIX_E2E_ARTEFACTS", "e2e-artefacts"))
+    folder.mkdir(parents=True, exist_ok=True)
+    return folder
+
+
+def text_lines(page):
+    """The page's lines that hold text, each with its runs of blanks as one: pdftotext lays a
+    line's words out again from where they are drawn."""
+    return [" ".join(line.split()) for line in page.splitlines() if line.strip()]
+
+
+class PrintingThroughCups(MealTestCase):
+    maxDiff = None
+
+    @classmethod
+    def setUpClass(cls):
+        missing = missing_tools()
+        if missing:
+            raise AssertionError(f"{', '.join(missing)} missing: see scripts/packages/test.txt")
+        folder = tempfile.TemporaryDirectory(prefix="orbalix-cups-")
+        cls.addClassCleanup(folder.cleanup)
+        cls.cups = PrivateCups(Path(folder.name) / "cups")
+        Path(folder.name).chmod(0o755)  # the server's filters run as lp
+        cls.cups.start()
+        cls.addClassCleanup(cls.cups.stop)
+        cls.pdf = cls.cups.add_pdf_queue(PDF_QUEUE)
+        cls.cups.add_pdf_queue(REFUSING_QUEUE)
+        cls.cups.admin("cupsreject", REFUSING_QUEUE)
+
+    def start_printing_to(self, command, settings="", server=None):
+        """Starts the program on the fixture table with ORBALIX_LPT1=|command and CUPS_SERVER
+        at server (the private one unless given)."""
+        server = shlex.quote(str(server or self.cups.socket))
+        return self.start_on_table_of(
+            FOODS, env=f"CUPS_SERVER={server} {settings} ORBALIX_LPT1={shlex.quote('|' + command)}")
+
+    def enter_meal_and_print(self, meal):
+        """Enters the meal of (food number, grams), then F5 and Y; the meal's (food, grams)."""
+        self.wait_for_fresh_selector()
+        for number, grams in meal:
+            food = self.foods[number]
+            self.add_entry(food.name[:3], food.name, grams)
+        self.term.send_keys("F5")
+        self.term.wait_for_text("PRINT  : Sure (Y/N) ?")
+        self.term.send_keys("y")
+        return [(self.foods[number], grams) for number, grams in meal]
+
+    def print_job(self, command, meal, settings=""):
+        """Prints the meal's report through command; the report's bytes, and the queue's
+        output once the job is done."""
+        jobs_before = len(self.cups.completed_jobs())
+        self.start_printing_to(command, settings)
+        report = report_bytes(self.enter_meal_and_print(meal))
+        self.wait_for_fresh_selector()
+        self.cups.wait_for_jobs(jobs_before + 1)
+        self.leave_with_f10()
+        self.assert_terminal_given_back()
+        return report
+
+    def test_utf8_report_becomes_a_pdf_page_for_each_form_feed(self):
+        report = self.print_job(f"lp -d {PDF_QUEUE}", MEAL, "ORBALIX_PRINT=utf8")
+        text = report.decode("cp437")
+        expected_pages = text.split("\f")[1:]  # each page of the report begins with its own
+        self.assertEqual(len(expected_pages), 3)  # three entries a page, then the totals
+        self.assertEqual(page_count(self.pdf), len(expected_pages))
+        pages, unreadable = page_texts(self.pdf, text)
+        self.assertLessEqual(len(unreadable), 3, unreadable)
+        for number, (page, expected) in enumerate(zip(pages, expected_pages), start=1):
+            readable = "".join(" " if c in unreadable else c for c in expected)
+            self.assertEqual(text_lines(page), text_lines(readable), f"page {number}")
+        rendered = artefact_folder() / "cups_report_page"
+        subprocess.run(["pdftoppm", "-r", "60", "-f", "1", "-l", "1", "-singlefile", "-png",
+                        str(self.pdf), str(rendered)], check=True)
+        self.assertGreater(rendered.with_suffix(".png").stat().st_size, 0)
+
+    def test_server_down_or_queue_refusing_gives_the_printer_fault_prompt(self):
+        cases = {"server not running": (PDF_QUEUE, Path(self.folder) / "no-server.sock"),
+                 "queue refusing jobs": (REFUSING_QUEUE, None)}
+        for case, (queue, server) in cases.items():
+            with self.subTest(case):
+                self.start_printing_to(f"lp -d {queue}", server=server)
+                self.enter_meal_and_print(MEAL[:1])
+                self.term.wait_for_text(PRINTER_ERROR)
+                self.term.send_keys("a")
+                self.wait_for_fresh_selector()
+                self.leave_with_f10()
+                self.assert_terminal_given_back()
+
+
+if __name__ == "__main__":
+    unittest.main()
