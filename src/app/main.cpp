@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/command_line.h"
 #include "app/program.h"
@@ -20,8 +21,10 @@ int main(int argc, char** argv) {
         const auto session = std::make_unique<orbalix::Session>(*platform);
         end = orbalix::run_program(*session, table.c_str());
     }  // the terminal is given back here, before anything is said on standard error
-    if (end.load.outcome != orbalix::FoodFileOutcome::LOADED)
-        std::fputs(orbalix::load_failure_report(table, end.load, orbalix::bundled_table_folder()).c_str(),
-                   stderr);
+    if (end.load.outcome != orbalix::FoodFileOutcome::LOADED) {
+        const std::string report =
+            orbalix::load_failure_report(table, end.load, orbalix::bundled_table_folder());
+        std::fputs(report.c_str(), stderr);
+    }
     return end.status;
 }

@@ -35,11 +35,12 @@ std::string load_failure_report(std::string_view path, const FoodFileResult& res
     report += result.outcome == FoodFileOutcome::OPEN_FAILED ? "Error Opening NUTR.DAT: "
                                                              : "Error Reading NUTR.DAT: ";
     report += food_file_failure_cause(shown(path), result);
-    report += "\norbalix: the bundled food tables are nutr.dat (the default) and ifct2017/nutr.dat "
-              "(Indian foods), in " +
-              folder + " once installed and in data/ of the source tree; start on one with\n" +
-              "  orbalix " + folder + "/ifct2017/nutr.dat\n" +
-              "or copy one to nutr.dat in the folder you start orbalix in.\n";
+    report +=
+        "\norbalix: the bundled food tables are nutr.dat (the default) and ifct2017/nutr.dat "
+        "(Indian foods), in " +
+        folder + " once installed and in data/ of the source tree; start on one with\n" +
+        "  orbalix " + folder + "/ifct2017/nutr.dat\n" +
+        "or copy one to nutr.dat in the folder you start orbalix in.\n";
     return report;
 }
 

@@ -11,7 +11,8 @@ namespace orbalix {
 // there is one; else the default table of installed_folder (the installation's share
 // folder, empty for a program that is not installed) when it holds one; else nutr.dat, whose
 // load then fails as it always did.
-[[nodiscard]] std::string choose_food_table(std::string_view named, std::string_view installed_folder);
+[[nodiscard]] std::string choose_food_table(std::string_view named,
+                                            std::string_view installed_folder);
 
 // What standard error says after a failed load, once the terminal is given back: the
 // on-screen message with its cause, where the bundled tables are (tables_folder, the share

@@ -47,7 +47,8 @@ FoodFileResult read_food_file(const char* path, FoodTable& foods) {
     const std::size_t read = std::fread(reinterpret_cast<std::uint8_t*>(foods.data() + 1), 1,
                                         FOOD_FILE_SIZE, file.get());
     if (read == FOOD_FILE_SIZE) return {};
-    FoodFileResult result = failed(FoodFileOutcome::READ_FAILED, std::ferror(file.get()) ? errno : 0);
+    FoodFileResult result =
+        failed(FoodFileOutcome::READ_FAILED, std::ferror(file.get()) ? errno : 0);
     result.bytes_read = read;
     return result;
 }

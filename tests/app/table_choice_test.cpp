@@ -23,12 +23,25 @@ TEST(ChooseFoodTable, NamedThenHereThenInstalled) {
     const auto here = [] { write_file("nutr.dat", "x"); };
     const auto installed = [] { write_file("share/nutr.dat", "x"); };
     const Row rows[] = {
-        {"named wins over both", [&] { here(); installed(); }, "t.dat", "share", "t.dat"},
+        {"named wins over both",
+         [&] {
+             here();
+             installed();
+         },
+         "t.dat", "share", "t.dat"},
         {"a named table need not exist", [] {}, "missing.dat", "share", "missing.dat"},
-        {"here wins over installed", [&] { here(); installed(); }, "", "share", "nutr.dat"},
+        {"here wins over installed",
+         [&] {
+             here();
+             installed();
+         },
+         "", "share", "nutr.dat"},
         {"a broken table here still wins",
-         [&] { std::filesystem::create_symlink("gone", "nutr.dat"); installed(); }, "", "share",
-         "nutr.dat"},
+         [&] {
+             std::filesystem::create_symlink("gone", "nutr.dat");
+             installed();
+         },
+         "", "share", "nutr.dat"},
         {"installed when none is here", installed, "", "share", "share/nutr.dat"},
         {"not installed: nutr.dat, which fails", [] {}, "", "", "nutr.dat"},
         {"installed folder without a table", [] {}, "", "share", "nutr.dat"},
@@ -46,8 +59,8 @@ TEST(LoadFailureReport, SaysMessageCauseAndWhereTheTablesAre) {
     missing.outcome = FoodFileOutcome::OPEN_FAILED;
     missing.error = ENOENT;
     const std::string report = load_failure_report("my.dat", missing, "/opt/x/share/orbalix");
-    EXPECT_TRUE(report.starts_with(
-        "orbalix: Error Opening NUTR.DAT: my.dat: No such file or directory\n"))
+    EXPECT_TRUE(
+        report.starts_with("orbalix: Error Opening NUTR.DAT: my.dat: No such file or directory\n"))
         << report;
     EXPECT_NE(report.find("in /opt/x/share/orbalix once installed and in data/ of the source tree"),
               std::string::npos)
