@@ -27,6 +27,13 @@ for program in terminal_bytes key_latency start_up idle_cost memory_use type_ahe
     "$bin/$program" | grep '^FIGURE' >>"$rows"
 done
 
+# The web page in headless Chromium, when it has been built (scripts/setup.sh web).
+if [[ -f build-web/site/index.html && -d node_modules/puppeteer-core ]] && command -v chromium >/dev/null; then
+    node bench/web_page.mjs build-web/site | grep '^FIGURE' >>"$rows"
+else
+    echo "Web figures left out: no built page in build-web/site (scripts/setup.sh web builds it)" >&2
+fi
+
 # Instructions for a thousand-key session: callgrind counts every instruction the program runs.
 valgrind --tool=callgrind --callgrind-out-file="$scratch/callgrind.out" "$bin/session_instructions" \
     >/dev/null 2>"$scratch/callgrind.log"
