@@ -96,6 +96,9 @@ describe('a meal typed into the page', () => {
       }
     }
     assert.deepEqual(await page.evaluate(() => window.orbalix.tones), scenario.tones);
+    const elsewhere = await page.evaluate((origin) => performance.getEntriesByType('resource')
+      .map((entry) => entry.name).filter((address) => !address.startsWith(origin)), server.url);
+    assert.deepEqual(elsewhere, [], 'the page asks for nothing outside its folder');
   });
 
   test('F5 downloaded the report as UTF-8 text named with the date', async () => {
@@ -142,6 +145,41 @@ test('the other bundled table, chosen beside the screen, restarts the program on
     await pressKeysFor(page, input);
     await settle(page, input.length);
     assert.deepEqual((await readScreen(page)).rows, other.steps[1].rows);
+  } finally {
+    await page.close();
+  }
+});
+
+test('the screen fills the window it is given, and the keyboard is the program\'s', async () => {
+  // The window at the start, then resized: a laptop, a phone on its side, a phone upright.
+  const VIEWPORTS = [
+    { width: 1280, height: 720, smallestFont: 14 },
+    { width: 844, height: 390, isMobile: true, hasTouch: true, smallestFont: 9 },
+    { width: 390, height: 844, isMobile: true, hasTouch: true, smallestFont: 6 },
+    { width: 1920, height: 1080, smallestFont: 20 },
+  ];
+  const page = await openPage(browser.browser, server.url, VIEWPORTS[0]);
+  try {
+    assert.equal(await page.evaluate(() => document.activeElement === window.orbalix.terminal.textarea), true,
+      'the keyboard goes to the screen on load');
+    for (const viewport of VIEWPORTS) {
+      await page.setViewport(viewport);
+      await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+      const fit = await page.evaluate(() => {
+        const area = document.getElementById('screen-area').getBoundingClientRect();
+        const screen = document.querySelector('.xterm-screen').getBoundingClientRect();
+        return {
+          font: window.orbalix.terminal.options.fontSize,
+          inside: screen.left >= area.left - 0.5 && screen.right <= area.right + 0.5 &&
+            screen.top >= area.top - 0.5 && screen.bottom <= area.bottom + 0.5,
+          fills: Math.max(screen.width / area.width, screen.height / area.height),
+        };
+      });
+      const where = `${viewport.width}x${viewport.height}`;
+      assert.ok(fit.inside, `the whole screen shows in ${where}`);
+      assert.ok(fit.fills > 0.8, `the screen fills its area in ${where} (${fit.fills.toFixed(2)})`);
+      assert.ok(fit.font >= viewport.smallestFont, `font ${fit.font} in ${where}`);
+    }
   } finally {
     await page.close();
   }
