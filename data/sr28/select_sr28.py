@@ -4,7 +4,7 @@ them in the order of the food search; writes the columns that the table needs as
 data/README.md describes the rule; in short:
 
 * candidates are the foods of the dietary survey (Survey "Y") outside the baby foods and the
-  regional foods of group 3500, with no maker and no brand name, whose thirteen values are
+  regional foods of group 3500 and the game meats, with no maker and no brand name, whose thirteen values are
   not all empty; the staples of staples.txt are always candidates (a maker's product among
   them, where no generic food of its kind exists, takes its name from names.txt);
 * each gets a name from its full description by the naming rules below, with names.txt
@@ -109,7 +109,7 @@ CUTS = {"breast", "thigh", "drumstick", "wing", "leg", "back", "liver", "giblets
 SPECIAL = re.compile(r"imitation|substitute|dietetic|diabetes|supplement|replacement|"
                      r"protein powder|industrial|infant|toddler|human|baby|with added solution|"
                      r"commodity|school lunch|separable fat|skin only|giblets?|neck|tallow|agar|"
-                     r"chowchow|yumberry|extruded|novelty", re.I)
+                     r"chowchow|yumberry|extruded|novelty|^game meat", re.I)
 # How much less plain a variant is for what its description says.
 PENALTIES = [
     (4, r"low sodium|no salt|without salt|low calorie|reduced calorie|calorie-free|diet\b|"
