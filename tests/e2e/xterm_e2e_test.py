@@ -11,41 +11,38 @@ from tmux_harness import orbalix_binary
 from x_display import VirtualDisplay
 from xterm_harness import CURSOR_COLOUR, DEFAULT_BG, DEFAULT_FG, XtermWindow
 
-# The levels of xterm's 6 x 6 x 6 colour cube and the first grey of its grey ramp.
+# The levels of xterm's 6 x 6 x 6 colour cube, and its grey ramp from colour 232 on.
 CUBE_LEVELS = [0, 95, 135, 175, 215, 255]
-GREY_RAMP = 232
+GREY_RAMP, GREY_START, GREY_STEP = 232, 8, 10
 
 
-def colour_name(rgb):
-    """A pixel's colour as tmux names it: "#rrggbb" in exact colours, "colourN" where it is
-    an entry of the 256-colour palette the program uses."""
-    exact = "#%02x%02x%02x" % rgb
+def palette_name(rgb):
+    """The name of xterm's 256-colour palette entry of this colour ("colourN"), if any."""
     red, green, blue = rgb
-    if red == green == blue and (red - 8) % 10 == 0 and 8 <= red <= 238:
-        return exact, f"colour{GREY_RAMP + (red - 8) // 10}"
+    if red == green == blue and (red - GREY_START) % GREY_STEP == 0 and red < 240:
+        return f"colour{GREY_RAMP + (red - GREY_START) // GREY_STEP}"
     if all(level in CUBE_LEVELS for level in rgb):
-        index = 16 + sum(CUBE_LEVELS.index(level) * weight for level, weight in
-                         zip(rgb, (36, 6, 1)))
-        return exact, f"colour{index}"
-    return exact, None
+        return "colour%d" % (16 + 36 * CUBE_LEVELS.index(red) + 6 * CUBE_LEVELS.index(green) +
+                             CUBE_LEVELS.index(blue))
+    return None
 
 
-def pc_colour_of(rgb):
-    """The PC colour a pixel shows, or its "#rrggbb" when it is none of them."""
-    for name in colour_name(rgb):
-        try:
-            return pc_colour(name) if name else None
-        except ValueError:
-            continue
-    return "#%02x%02x%02x" % rgb
+def pc_colour_of(rgb, exact):
+    """The PC colour a pixel shows, with the exact VGA colours or with the 256-colour palette;
+    its "#rrggbb" when it is none of them."""
+    shown = "#%02x%02x%02x" % rgb
+    try:
+        return pc_colour(shown if exact else palette_name(rgb) or shown)
+    except ValueError:
+        return shown
 
 
-def looks_of_pixels(cell):
+def looks_of_pixels(cell, exact):
     """What a cell shows, in the terms of looks(): a cell of one colour is a blank."""
-    background = f"on {pc_colour_of(cell.background)}"
+    background = f"on {pc_colour_of(cell.background, exact)}"
     if cell.foreground is None:
         return background
-    return f"{pc_colour_of(cell.foreground)} {background}"
+    return f"{pc_colour_of(cell.foreground, exact)} {background}"
 
 
 # (column, row): attribute of cells that tell each screen's colours apart. No blinking glyph
@@ -66,6 +63,7 @@ class OrbalixInXterm(unittest.TestCase):
         cls.addClassCleanup(cls.display.close)
 
     def start(self, columns, rows, env):
+        self.exact = env.get("COLORTERM") == "truecolor"
         folder = tempfile.TemporaryDirectory(prefix="orbalix-xterm-")
         self.addCleanup(folder.cleanup)
         write_food_table(folder.name)
@@ -78,8 +76,9 @@ class OrbalixInXterm(unittest.TestCase):
         for (column, row), attribute in cells.items():
             cell = self.xterm.cell(shot, column, row)
             wanted = looks(attribute, " " if cell.foreground is None else "x")
-            if looks_of_pixels(cell) != wanted:
-                found[(column, row)] = f"{looks_of_pixels(cell)}, not {wanted} ({cell})"
+            shown = looks_of_pixels(cell, self.exact)
+            if shown != wanted:
+                found[(column, row)] = f"{shown}, not {wanted} ({cell})"
         return found
 
     def wait_for_cells(self, cells, what):
@@ -87,7 +86,8 @@ class OrbalixInXterm(unittest.TestCase):
         try:
             return self.xterm.wait_until(lambda shot: not self.mismatches(shot, cells), what)
         except AssertionError as failure:
-            raise AssertionError(f"{failure}: {self.mismatches(self.xterm.screenshot(), cells)}")
+            raise AssertionError(f"{failure}: {self.mismatches(self.xterm.screenshot(), cells)}") \
+                from None
 
     def assert_nothing_past_the_screen(self, shot, page):
         """Right of column 80 and below row 25 the window keeps its own background."""
@@ -131,8 +131,8 @@ class OrbalixInXterm(unittest.TestCase):
         self.assertEqual(self.xterm.colours_in_cells(shot, 1, 4, 1, 25), {DEFAULT_BG})
 
     def test_wider_window_shows_no_colour_past_column_80(self):
-        # The terminal's own description, with background colour erase: an erase to the end
-        # of a row would paint the row's colour to the window's edge.
+        # In 256 colours by the terminal's own description, with background colour erase: an
+        # erase to the end of a row would paint the row's colour to the window's edge.
         self.start(100, 30, {})
         self.visit_each_screen(self.assert_nothing_past_the_screen)
         self.xterm.press("F10", "y")
