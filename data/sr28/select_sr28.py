@@ -8,8 +8,8 @@ data/README.md describes the rule; in short:
   not all empty; the staples of staples.txt are always candidates (a maker's product among
   them, where no generic food of its kind exists, takes its name from names.txt);
 * each gets a name from its full description by the naming rules below, with names.txt
-  overriding them; foods that come out with the same name are one food to the user, and
-  the plainest is kept; a name that is longer than 47 columns, not plain upper-case ASCII
+  overriding them; foods whose names come out with the same words are one food to the
+  user, and the plainest is kept; a name that is longer than 47 columns, not plain upper-case ASCII
   or not unique stops the script;
 * foods of one kind (the name's head, or head and next part where a head is large) are
   variants; every kind of a food group gets its first variant before a large kind gets its
@@ -49,7 +49,7 @@ CATEGORIES = {
     "alcoholic beverage", "alcoholic beverages", "beverages", "beverage", "spices", "nuts",
     "seeds", "fish", "snacks", "fast foods", "fast food", "cereals ready-to-eat", "cereals",
     "candies", "mollusks", "crustaceans", "game meat", "leavening agents", "sweeteners",
-    "fruit juice smoothie", "snack",
+    "fruit juice smoothie", "snack", "distilled",
 }
 # Heads that follow their kind: "Oil, olive" is OLIVE OIL.
 TRAILING_HEADS = {"oil": "OIL", "sauce": "SAUCE", "salad dressing": "DRESSING",
@@ -82,7 +82,7 @@ WORDS = {"milkfat": "FAT", "w/": "WITH", "microwave": "MICROWAVED", "lowfat": "L
 # Words that stay plural at the end of a head: nobody eats one oat or one lentil.
 PLURAL_WORDS = {"OATS", "PEAS", "LENTILS", "BEANS", "GRITS", "NOODLES", "GREENS", "CHIVES",
                 "CHIPS", "SPROUTS", "COLLARDS", "SWEETS", "CHICKPEAS", "BROWNS", "FRIES",
-                "RINDS", "CROUTONS", "MOLASSES", "HUMMUS", "ASPARAGUS", "COUSCOUS", "PRETZELS",
+                "RINDS", "CROUTONS", "MOLASSES", "HUMMUS", "ASPARAGUS", "COUSCOUS",
                 "LAMBSQUARTERS", "LEAVES", "SKINS", "PRESERVES", "NUTS", "SEEDS", "OYSTERS",
                 "FLAKES", "GRAINS", "SHOOTS", "GREENS", "SPECIES", "TOPS", "PUFFS", "KERNELS",
                 "CHEERIOS", "CLAMS", "DUMPLINGS", "RIBS", "CRUMBS", "STICKS", "BITS", "POPS"}
@@ -256,9 +256,9 @@ def candidates(abbrev_path, des_path, staples):
         food["Name"] = names.get(code) or shortened(name_parts(description))
         food["cost"] = plainness(food)
         foods.append(food)
-    best = {}
+    best = {}  # names with the same words, in any order, name one food to a user
     for food in sorted(foods, key=lambda f: (f["cost"], f["NDB_No"])):
-        best.setdefault(food["Name"], food)
+        best.setdefault(tuple(sorted(re.findall(r"[^ ,]+", food["Name"]))), food)
     return list(best.values())
 
 
