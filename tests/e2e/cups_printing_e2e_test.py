@@ -1,7 +1,7 @@
-"""Printing through a real print server: a meal's report sent in UTF-8 with `|lp -d QUEUE`
-to a queue of the test's own cupsd that makes PDF, read back page by page; and a server that
-is not running or a queue that refuses jobs, which must give the printer-fault prompt at
-once, never a hang."""
+"""Printing through CUPS: a meal's report sent in UTF-8 with `|lp -d QUEUE` to a queue of the
+test's own cupsd that makes PDF, and through the README's PDF recipe, read back page by page;
+and a server that is not running or a queue that refuses jobs, which must give the
+printer-fault prompt at once, never a hang."""
 
 import os
 import shlex
@@ -36,6 +36,13 @@ def artefact_folder():
     return folder
 
 
+def readme_recipe(word):
+    """The README's printing recipe, an indented command line, that holds word."""
+    readme = Path(__file__).resolve().parents[2] / "README.md"
+    return next(line.strip() for line in readme.read_text().splitlines()
+                if line.startswith("    ") and word in line)
+
+
 def text_lines(page):
     """The page's lines that hold text, each with its runs of blanks as one: pdftotext lays a
     line's words out again from where they are drawn."""
@@ -60,15 +67,15 @@ class PrintingThroughCups(MealTestCase):
         cls.cups.add_pdf_queue(REFUSING_QUEUE)
         cls.cups.admin("cupsreject", REFUSING_QUEUE)
 
-    def start_printing_to(self, command, settings="", server=None):
-        """Starts the program on the fixture table with ORBALIX_LPT1=|command and CUPS_SERVER
-        at server (the private one unless given)."""
+    def start_printing_to(self, destination, settings="", server=None):
+        """Starts the program on the fixture table with ORBALIX_LPT1=destination and
+        CUPS_SERVER at server (the private one unless given)."""
         server = shlex.quote(str(server or self.cups.socket))
-        return self.start_on_table_of(
-            FOODS, env=f"CUPS_SERVER={server} {settings} ORBALIX_LPT1={shlex.quote('|' + command)}")
+        return self.start_on_table_of(FOODS, env=f"CUPS_SERVER={server} {settings} "
+                                                 f"ORBALIX_LPT1={shlex.quote(destination)}")
 
     def enter_meal_and_print(self, meal):
-        """Enters the meal of (food number, grams), then F5 and Y; the meal's (food, grams)."""
+        """Enters the meal of (food number, grams), then F5 and Y; the report's bytes."""
         self.wait_for_fresh_selector()
         for number, grams in meal:
             food = self.foods[number]
@@ -76,42 +83,55 @@ class PrintingThroughCups(MealTestCase):
         self.term.send_keys("F5")
         self.term.wait_for_text("PRINT  : Sure (Y/N) ?")
         self.term.send_keys("y")
-        return [(self.foods[number], grams) for number, grams in meal]
+        return report_bytes([(self.foods[number], grams) for number, grams in meal])
 
-    def print_job(self, command, meal, settings=""):
-        """Prints the meal's report through command; the report's bytes, and the queue's
-        output once the job is done."""
-        jobs_before = len(self.cups.completed_jobs())
-        self.start_printing_to(command, settings)
-        report = report_bytes(self.enter_meal_and_print(meal))
+    def print_and_leave(self, destination, meal, settings=""):
+        """Prints the meal's report and leaves the program; the report's bytes."""
+        self.start_printing_to(destination, settings)
+        report = self.enter_meal_and_print(meal)
         self.wait_for_fresh_selector()
-        self.cups.wait_for_jobs(jobs_before + 1)
         self.leave_with_f10()
         self.assert_terminal_given_back()
         return report
 
-    def test_utf8_report_becomes_a_pdf_page_for_each_form_feed(self):
-        report = self.print_job(f"lp -d {PDF_QUEUE}", MEAL, "ORBALIX_PRINT=utf8")
+    def assert_pdf_holds(self, pdf, report):
+        """The PDF has a page for each form feed of the report, none empty before them, each
+        with the lines of its page of the report."""
         text = report.decode("cp437")
         expected_pages = text.split("\f")[1:]  # each page of the report begins with its own
-        self.assertEqual(len(expected_pages), 3)  # three entries a page, then the totals
-        self.assertEqual(page_count(self.pdf), len(expected_pages))
-        pages, unreadable = page_texts(self.pdf, text)
+        self.assertEqual(page_count(pdf), len(expected_pages))
+        pages, unreadable = page_texts(pdf, text)
         self.assertLessEqual(len(unreadable), 3, unreadable)
         for number, (page, expected) in enumerate(zip(pages, expected_pages), start=1):
             readable = "".join(" " if c in unreadable else c for c in expected)
             self.assertEqual(text_lines(page), text_lines(readable), f"page {number}")
+
+    def test_utf8_report_through_a_queue_becomes_a_pdf_page_for_each_form_feed(self):
+        jobs_before = len(self.cups.completed_jobs())
+        report = self.print_and_leave(f"|lp -d {PDF_QUEUE}", MEAL, "ORBALIX_PRINT=utf8")
+        self.cups.wait_for_jobs(jobs_before + 1)
+        self.assertEqual(report.count(b"\f"), 3)  # three entries a page, then the totals
+        self.assert_pdf_holds(self.pdf, report)
         rendered = artefact_folder() / "cups_report_page"
         subprocess.run(["pdftoppm", "-r", "60", "-f", "1", "-l", "1", "-singlefile", "-png",
                         str(self.pdf), str(rendered)], check=True)
         self.assertGreater(rendered.with_suffix(".png").stat().st_size, 0)
+
+    def test_readme_pdf_recipe_makes_a_pdf_file_for_each_report(self):
+        settings = dict(a.split("=", 1) for a in shlex.split(readme_recipe("cupsfilter"))[:-1])
+        self.assertEqual(settings.pop("ORBALIX_PRINT"), "utf8")
+        destination = settings.pop("ORBALIX_LPT1")
+        report = self.print_and_leave(destination, MEAL[:1], "ORBALIX_PRINT=utf8 HOME=.")
+        made = sorted(Path(self.folder).glob("meal-*.pdf"))
+        self.assertEqual(len(made), 1, made)
+        self.assert_pdf_holds(made[0], report)
 
     def test_server_down_or_queue_refusing_gives_the_printer_fault_prompt(self):
         cases = {"server not running": (PDF_QUEUE, Path(self.folder) / "no-server.sock"),
                  "queue refusing jobs": (REFUSING_QUEUE, None)}
         for case, (queue, server) in cases.items():
             with self.subTest(case):
-                self.start_printing_to(f"lp -d {queue}", server=server)
+                self.start_printing_to(f"|lp -d {queue}", server=server)
                 self.enter_meal_and_print(MEAL[:1])
                 self.term.wait_for_text(PRINTER_ERROR)
                 self.term.send_keys("a")

@@ -79,6 +79,7 @@ class PrivateCups:
             f"AccessLog {self.folder / 'log/access_log'}",
             f"ErrorLog {self.folder / 'log/error_log'}",
             f"PageLog {self.folder / 'log/page_log'}",
+            f"Printcap {self.folder / 'printcap'}",
             "FileDevice Yes", ""]))
         # No network, no browsing, and nothing asked of a client on this private socket.
         (root / "cupsd.conf").write_text("\n".join([
