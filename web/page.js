@@ -148,9 +148,14 @@ function typeBytes(data) {
 }
 
 // The table's bytes, for a table that does not come with the page: an address that cannot
-// be fetched gives none, so the program reports that it cannot open nutr.dat.
+// be fetched gives none, so the program reports that it cannot open nutr.dat. Only addresses
+// beside the page are fetched: a link to the page cannot make it ask another site.
 async function outsideTableBytes(table) {
   if (table.bytes) return table.bytes;
+  if (table.url.origin !== location.origin) {
+    tableMessage(`${table.label}: only a table served beside this page can be opened by its address`);
+    return null;
+  }
   try {
     const response = await fetch(table.url);
     if (!response.ok) return null;
@@ -181,7 +186,7 @@ async function start(table) {
   if (!host.live) return;
   await createOrbalix({
     orbalixHost: host,
-    arguments: [table.folder ?? OWN_TABLE_FOLDER],
+    arguments: [table.folder ?? OWN_TABLE_FOLDER, table.label ?? 'nutr.dat'],
     preRun: [
       (module) => {
         if (table.folder) return;

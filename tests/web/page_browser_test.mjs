@@ -188,9 +188,14 @@ test('the screen fills the window it is given, and the keyboard is the program\'
 describe('a table that cannot be read', () => {
   // The loader's own messages, as in a terminal, in the page's text.
   const CASES = [
-    { how: 'own file of 5000 bytes', open: 'own', message: ' Error Reading NUTR.DAT - Press Any Key' },
-    { how: '?table= an address that is missing', address: '?table=fixtures/none.dat', message: ' Error Opening NUTR.DAT - Press Any Key' },
-    { how: '?table= a short file', address: '?table=fixtures/short.dat', message: ' Error Reading NUTR.DAT - Press Any Key' },
+    { how: 'own file of 5000 bytes', open: 'own', message: ' Error Reading NUTR.DAT - Press Any Key',
+      cause: 'Error Reading NUTR.DAT: short.dat: 5000 bytes, but a food table holds' },
+    { how: '?table= an address that is missing', address: '?table=fixtures/none.dat', message: ' Error Opening NUTR.DAT - Press Any Key',
+      cause: 'Error Opening NUTR.DAT: fixtures/none.dat: No such file or directory' },
+    { how: '?table= an address on another site, which is not asked', address: '?table=http://192.0.2.1/nutr.dat',
+      message: ' Error Opening NUTR.DAT - Press Any Key', cause: 'only a table served beside this page' },
+    { how: '?table= a short file', address: '?table=fixtures/short.dat', message: ' Error Reading NUTR.DAT - Press Any Key',
+      cause: 'Error Reading NUTR.DAT: fixtures/short.dat: 5000 bytes, but a food table holds' },
   ];
   for (const c of CASES) {
     test(c.how, async () => {
@@ -209,6 +214,11 @@ describe('a table that cannot be read', () => {
         // The screen's rows are also text of the page, which a screen reader reads out.
         await page.waitForFunction((text) => document.querySelector('.xterm-accessibility-tree')?.textContent.includes(text),
           { timeout: 5000 }, c.message.trim());
+        // Beside the screen, the cause in words.
+        assert.match(await page.$eval('#table-status', (status) => status.textContent), new RegExp(c.cause));
+        const elsewhere = await page.evaluate(() => performance.getEntriesByType('resource')
+          .map((entry) => entry.name).filter((address) => !address.startsWith(location.origin)));
+        assert.deepEqual(elsewhere, []);
       } finally {
         await page.close();
       }
