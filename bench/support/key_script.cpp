@@ -6,8 +6,8 @@ namespace orbalix::bench {
 namespace {
 
 // Beginnings of names in the bundled table; each typed letter finds a food, none is refused.
-constexpr std::string_view FOOD_PREFIXES[] = {"BAJRA", "SHARK", "SQUID", "LOBST", "MANGO",
-                                              "PLANT", "RAJMA", "EGG,",  "CALF",  "JAMBU"};
+constexpr std::string_view FOOD_PREFIXES[] = {"BREAD", "SHRIM", "SQUAS", "LOBST", "MANGO",
+                                              "PEACH", "RICE,", "EGG,",  "CHICK", "JAMS "};
 constexpr std::string_view WEIGHTS[] = {"150", "85", "200", "120", "60",
                                         "250", "75", "50",  "300", "40"};
 
