@@ -1,10 +1,11 @@
 """Printing through CUPS: a meal's report sent in UTF-8 with `|lp -d QUEUE` to a queue of the
 test's own cupsd that makes PDF, and through the README's PDF recipe, read back page by page;
-and a server that is not running or a queue that refuses jobs, which must give the
-printer-fault prompt at once, never a hang."""
+and a server that is not running, a queue that refuses jobs or a server that never answers,
+which must give the printer-fault prompt, never a hang."""
 
 import os
 import shlex
+import socket
 import subprocess
 import tempfile
 import unittest
@@ -14,6 +15,7 @@ from cups_pdf import page_count, page_texts
 from cups_server import PrivateCups, missing_tools
 from expected_report import report_bytes
 from meal_session import MealTestCase
+from printing_faults_e2e_test import children
 
 PDF_QUEUE = "orbalix-pdf"
 REFUSING_QUEUE = "orbalix-refusing"
@@ -126,16 +128,25 @@ class PrintingThroughCups(MealTestCase):
         self.assertEqual(len(made), 1, made)
         self.assert_pdf_holds(made[0], report)
 
-    def test_server_down_or_queue_refusing_gives_the_printer_fault_prompt(self):
+    def test_server_down_refusing_or_silent_gives_the_printer_fault_prompt(self):
+        # A server that takes the connection and never answers: lp waits on it, the report
+        # stalls in the pipe, and the stall time (shortened here) ends in the prompt.
+        silent = socket.socket(socket.AF_UNIX)
+        self.addCleanup(silent.close)
+        silent.bind(str(Path(self.folder) / "silent.sock"))
+        silent.listen()
         cases = {"server not running": (PDF_QUEUE, Path(self.folder) / "no-server.sock"),
-                 "queue refusing jobs": (REFUSING_QUEUE, None)}
+                 "queue refusing jobs": (REFUSING_QUEUE, None),
+                 "server not answering": (PDF_QUEUE, Path(self.folder) / "silent.sock")}
         for case, (queue, server) in cases.items():
             with self.subTest(case):
-                self.start_printing_to(f"|lp -d {queue}", server=server)
+                pid = self.start_printing_to(f"|lp -d {queue}", "ORBALIX_PRINTER_TIMEOUTS=500,2000",
+                                             server=server)
                 self.enter_meal_and_print(MEAL[:1])
                 self.term.wait_for_text(PRINTER_ERROR)
                 self.term.send_keys("a")
                 self.wait_for_fresh_selector()
+                self.assertEqual(children(pid), [])  # lp ended with the report
                 self.leave_with_f10()
                 self.assert_terminal_given_back()
 
