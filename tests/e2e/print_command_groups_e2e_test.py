@@ -14,8 +14,10 @@ from tmux_harness import process_running, wait_for_exit
 
 PROMPT = "Printer Error - (R)etry/(A)bort"
 CANNOT_OPEN = "Cann't Open LPT1  - Press Any Key"
-# A command that takes no byte is given 5 s before its time-out.
-STALL_WAIT = 15
+# The port's time-outs shortened: a command that takes no byte is given 0.5 s (by default
+# 5 s) before its time-out, and 2 s (10 s) to end once its input is closed.
+PRINTER_TIMEOUTS = "500,2000"
+STALL_WAIT = 10
 
 
 def processes_running(argv):
@@ -44,7 +46,8 @@ class PrintCommandGroups(OrbalixTestCase):
             os.kill(pid, signal.SIGKILL)
 
     def print_to(self, destination):
-        pid = self.start_orbalix(env=f"ORBALIX_LPT1={shlex.quote(destination)}")
+        pid = self.start_orbalix(env=f"ORBALIX_LPT1={shlex.quote(destination)} "
+                                     f"ORBALIX_PRINTER_TIMEOUTS={PRINTER_TIMEOUTS}")
         self.wait_for_main_screen()
         for key in ("A", "Enter", "1", "Enter", "F5"):
             self.term.send_keys(key)
@@ -71,6 +74,10 @@ class PrintCommandGroups(OrbalixTestCase):
 
     def test_terminal_closed_at_the_prompt_of_a_stalled_command(self):
         self.end_at_the_prompt(f"|{shlex.join(self.job)}", lambda pid: self.term.kill_pane())
+
+    def test_terminal_closed_at_the_prompt_of_a_shell_gone_with_its_job_running(self):
+        self.end_at_the_prompt(f"|{shlex.join(self.job)} & exit 0",
+                               lambda pid: self.term.kill_pane())
 
     def test_sigterm_at_the_prompt_of_a_shell_gone_with_its_job_running(self):
         self.end_at_the_prompt(f"|{shlex.join(self.job)} & exit 0",
