@@ -119,7 +119,7 @@ class PrintingThroughCups(MealTestCase):
                         str(self.pdf), str(rendered)], check=True)
         self.assertGreater(rendered.with_suffix(".png").stat().st_size, 0)
 
-    def test_readme_pdf_recipe_makes_a_pdf_file_for_each_report(self):
+    def test_readme_pdf_recipe_makes_a_pdf_of_the_report(self):
         settings = dict(a.split("=", 1) for a in shlex.split(readme_recipe("cupsfilter"))[:-1])
         self.assertEqual(settings.pop("ORBALIX_PRINT"), "utf8")
         destination = settings.pop("ORBALIX_LPT1")

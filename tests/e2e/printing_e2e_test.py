@@ -47,6 +47,19 @@ class Printing(MealTestCase):
         self.leave_with_f10()
         self.assert_terminal_given_back()
 
+    def test_utf8_report_to_a_file_reads_as_text_and_is_appended(self):
+        report = Path(self.folder) / "meal.txt"
+        self.start_on_meal_table(env=f"ORBALIX_PRINT=utf8 ORBALIX_LPT1={shlex.quote(str(report))}")
+        as_text = report_bytes(self.build_meal()).decode("cp437")
+        # The first page's form feed is left out of a new file; the second report keeps its
+        # own, which parts it from the first.
+        for expected in (as_text[1:], as_text[1:] + as_text):
+            self.print_with_f5()
+            self.wait_for_fresh_selector()
+            self.assertEqual(report.read_text(encoding="utf-8").split("\n"), expected.split("\n"))
+        self.leave_with_f10()
+        self.assert_terminal_given_back()
+
     def test_full_device_asks_retry_or_abort_and_abort_ends_the_report(self):
         self.start_on_meal_table(env="ORBALIX_LPT1=/dev/full")
         self.build_meal()
