@@ -3,6 +3,7 @@ and input that has no end."""
 import os
 import resource
 import subprocess
+import time
 import unittest
 
 from tool_support import NUTRDAT, ORBALIX, Folder, csv_text, run, sound_table
@@ -116,6 +117,26 @@ class Input(unittest.TestCase):
             self.assertEqual((status, out), (1, ""))
             self.assertEqual(err, f"nutrdat: {path}: not a food table: more than 51102 bytes, a "
                                   "table is 51102 (501 foods of 102 bytes)\n")
+
+    def test_a_csv_from_a_fifo_waits_for_its_writer(self):
+        with Folder() as tmp:
+            fifo = os.path.join(tmp.path, "fifo")
+            out = os.path.join(tmp.path, "out.dat")
+            os.mkfifo(fifo)
+            build = subprocess.Popen([NUTRDAT, "build", fifo, "-o", out], stdout=subprocess.PIPE,
+                                     stderr=subprocess.PIPE)
+            time.sleep(0.3)  # the reader is there before the writer
+            try:  # without waiting: a reader that has already gone leaves no one to write to
+                writer = os.open(fifo, os.O_WRONLY | os.O_NONBLOCK)
+            except OSError:
+                writer = None
+            if writer is not None:
+                os.set_blocking(writer, True)
+                with os.fdopen(writer, "w") as f:
+                    f.write(SOURCE)
+            _, err = build.communicate(timeout=20)
+            self.assertEqual(build.returncode, 0, err)
+            self.assertEqual(len(tmp.read(out)), 51102)
 
     def test_dump_of_a_file_that_is_not_a_table_fails(self):
         with Folder() as tmp:

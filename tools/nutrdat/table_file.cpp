@@ -29,10 +29,12 @@ bool write_all(int fd, const std::string& bytes) {
     return true;
 }
 
-// Opens path for reading without waiting (a FIFO with no writer would block the open), then
-// looks at what it is through the descriptor, so that the file judged is the file read.
+// Opens path for reading, then looks at what it is through the descriptor, so that the file
+// judged is the file read. Where only a regular file will do, the open does not wait (a FIFO
+// with no writer would block it); a stream waits for its writer, as any reader of a pipe does.
 int open_input(const std::string& path, FileKind kind, FileIdentity& identity, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int waiting = kind == FileKind::REGULAR ? O_NONBLOCK : 0;
+    const int fd = ::open(path.c_str(), O_RDONLY | waiting | O_CLOEXEC);
     if (fd < 0) {
         error = failure("open", path);
         return -1;
