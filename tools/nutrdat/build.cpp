@@ -184,7 +184,8 @@ bool read_foods(CsvReader& csv, const Mapping& mapping, const Selection& selecti
 }
 
 // The foods a selection names, in the order of the list; each entry a code, or else a name
-// in any case.
+// in any case. Every entry that names no food, more than one, or a food named before is
+// reported, one line each.
 bool select_listed(std::vector<Food>& foods, const std::vector<SelectionEntry>& entries,
                    BuildResult& result) {
     std::unordered_map<std::string, std::vector<std::size_t>> by_code, by_name;
@@ -194,30 +195,38 @@ bool select_listed(std::vector<Food>& foods, const std::vector<SelectionEntry>& 
     }
     std::vector<int> chosen_on(foods.size(), 0);
     std::vector<Food> kept;
+    std::vector<std::string> faults;
     for (const SelectionEntry& entry : entries) {
         const std::vector<std::size_t>* found = nullptr;
         if (const auto code = by_code.find(entry.text); code != by_code.end()) found = &code->second;
         else if (const auto name = by_name.find(upper_ascii(entry.text)); name != by_name.end())
             found = &name->second;
         if (found == nullptr) {
-            result.error = formatted("the selection names \"%s\" on line %d, which the source "
-                                     "does not hold", entry.text.c_str(), entry.line);
-            return false;
+            faults.push_back(formatted("the selection names \"%s\" on line %d, which the source "
+                                       "does not hold", entry.text.c_str(), entry.line));
+            continue;
         }
         if (found->size() > 1) {
-            result.error = formatted("the selection names \"%s\" on line %d, which %zu foods of "
-                                     "the source share; use their codes",
-                                     entry.text.c_str(), entry.line, found->size());
-            return false;
+            faults.push_back(formatted("the selection names \"%s\" on line %d, which %zu foods of "
+                                       "the source share; use their codes",
+                                       entry.text.c_str(), entry.line, found->size()));
+            continue;
         }
         int& first = chosen_on[found->front()];
         if (first != 0) {
-            result.error = formatted("the selection names \"%s\" on line %d, and the same food "
-                                     "on line %d", entry.text.c_str(), entry.line, first);
-            return false;
+            faults.push_back(formatted("the selection names \"%s\" on line %d, and the same food "
+                                       "on line %d", entry.text.c_str(), entry.line, first));
+            continue;
         }
         first = entry.line;
         kept.push_back(foods[found->front()]);
+    }
+    if (!faults.empty()) {
+        for (const std::string& fault : faults) {
+            if (!result.error.empty()) result.error += '\n';
+            result.error += fault;
+        }
+        return false;
     }
     foods = std::move(kept);
     return true;

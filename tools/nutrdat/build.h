@@ -26,7 +26,7 @@ struct Selection {
 struct BuildResult {
     bool ok = false;
     std::string table;                  // FOOD_FILE_SIZE bytes when ok
-    std::string error;                  // why nothing was built
+    std::string error;                  // why nothing was built, a line for each reason
     std::vector<std::string> warnings;  // names changed, values changed in storing, names
                                         // and an order the search cannot fully reach
     std::vector<std::string> notes;     // missing values per column, taken as 0

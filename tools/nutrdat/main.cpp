@@ -118,6 +118,16 @@ int failed(const std::string& what) {
     return STATUS_FAILED;
 }
 
+// Each line of reasons as a message of its own, about the file at path.
+int failed_each(const std::string& path, std::string_view reasons) {
+    for (std::size_t from = 0;;) {
+        const std::size_t end = reasons.find('\n', from);
+        say(stderr, "nutrdat: " + path + ": ", reasons.substr(from, end - from));
+        if (end == std::string_view::npos) return STATUS_FAILED;
+        from = end + 1;
+    }
+}
+
 bool wants_help(const std::vector<std::string_view>& args) {
     for (const std::string_view a : args)
         if (a == "--help" || a == "-h") return true;
@@ -199,7 +209,7 @@ int run_build(const std::vector<std::string_view>& args) {
 
     const BuildResult built = build_food_table(csv, mapping, selection);
     warn_all(source, built.warnings);
-    if (!built.ok) return failed(source + ": " + built.error);
+    if (!built.ok) return failed_each(source, built.error);
     for (const std::string& n : built.notes) say(stdout, source + ": ", n);
     const std::string error = write_file_atomically(output, built.table, inputs);
     if (!error.empty()) return failed(error);
