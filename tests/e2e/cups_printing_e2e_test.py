@@ -59,10 +59,12 @@ class PrintingThroughCups(MealTestCase):
         missing = missing_tools()
         if missing:
             raise AssertionError(f"{', '.join(missing)} missing: see scripts/packages/test.txt")
-        folder = tempfile.TemporaryDirectory(prefix="orbalix-cups-")
+        # In /tmp: the server's filters (run as lp) must pass through every folder above it,
+        # and the socket's path must stay short.
+        folder = tempfile.TemporaryDirectory(prefix="orbalix-cups-", dir="/tmp")
         cls.addClassCleanup(folder.cleanup)
         cls.cups = PrivateCups(Path(folder.name) / "cups")
-        Path(folder.name).chmod(0o755)  # the server's filters run as lp
+        Path(folder.name).chmod(0o755)
         cls.cups.start()
         cls.addClassCleanup(cls.cups.stop)
         cls.pdf = cls.cups.add_pdf_queue(PDF_QUEUE)
