@@ -185,6 +185,22 @@ test('the screen fills the window it is given, and the keyboard is the program\'
   }
 });
 
+test('the buttons below the screen press the keys a phone lacks', async () => {
+  const page = await openPage(browser.browser, server.url);
+  try {
+    await page.click('#key-buttons button[data-key="F1"]');
+    await settle(page, 3);
+    assert.notDeepEqual((await readScreen(page)).rows, scenario.steps[0].rows, 'F1 opens the help');
+    await page.click('#key-buttons button[data-key="Escape"]');
+    await settle(page, 4);
+    assert.deepEqual((await readScreen(page)).rows, scenario.steps[0].rows, 'Esc closes it');
+    assert.equal(await page.evaluate(() => document.activeElement === window.orbalix.terminal.textarea), true,
+      'the keyboard stays with the screen');
+  } finally {
+    await page.close();
+  }
+});
+
 describe('a table that cannot be read', () => {
   // The loader's own messages, as in a terminal, in the page's text.
   const CASES = [
