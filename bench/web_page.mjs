@@ -25,9 +25,18 @@ const percentile = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.ceil((
 // an animation frame, which a message posted from a later animation-frame callback follows,
 // after style, layout and paint).
 function watchIdle() {
-  const bench = { mainScreenAt: null, keyDownAt: null, keyTimes: [] };
+  const bench = { mainScreenAt: null, keyDownAt: null, keyDownFrame: 0, frames: 0, keyTimes: [] };
   window.orbalixBench = bench;
-  document.addEventListener('keydown', (event) => { bench.keyDownAt = event.timeStamp; }, { capture: true });
+  // Display frames counted as they come, to tell in which one after its key a change shows.
+  const countFrame = () => {
+    bench.frames += 1;
+    requestAnimationFrame(countFrame);
+  };
+  requestAnimationFrame(countFrame);
+  document.addEventListener('keydown', (event) => {
+    bench.keyDownAt = event.timeStamp;
+    bench.keyDownFrame = bench.frames;
+  }, { capture: true });
   Object.defineProperty(window, 'orbalix', {
     configurable: true,
     set(page) {
@@ -42,10 +51,12 @@ function watchIdle() {
           } else if (bench.keyDownAt !== null) {
             const downAt = bench.keyDownAt;
             bench.keyDownAt = null;
+            const downFrame = bench.keyDownFrame;
             const handed = performance.now() - downAt;
             requestAnimationFrame(() => {
+              const frame = bench.frames - downFrame;
               const channel = new MessageChannel();
-              channel.port1.onmessage = () => bench.keyTimes.push({ handed, shown: performance.now() - downAt });
+              channel.port1.onmessage = () => bench.keyTimes.push({ handed, shown: performance.now() - downAt, frame });
               channel.port2.postMessage(null);
             });
           }
@@ -101,7 +112,7 @@ async function keyTimes(browser, url) {
   const times = await page.evaluate((n) => window.orbalixBench.keyTimes.slice(n), first);
   await page.close();
   const sorted = (key) => times.map((t) => t[key]).sort((a, b) => a - b);
-  return { handed: sorted('handed'), shown: sorted('shown') };
+  return { handed: sorted('handed'), shown: sorted('shown'), frames: sorted('frame') };
 }
 
 function sizes() {
@@ -128,6 +139,9 @@ try {
   const p99 = percentile(keys.shown, 99);
   figure(`web, keydown to the display frame that shows it (${KEYS} keys)`, spread(keys.shown),
     'p99 < 16 ms', p99 < 16 ? 'met' : 'MISSED');
+  const firstFrame = keys.frames.filter((f) => f <= 1).length;
+  figure(`web, keys shown in the first display frame after the key (${KEYS} keys)`,
+    `${(100 * firstFrame / KEYS).toFixed(1)} %, the latest in frame ${keys.frames.at(-1)}`);
   const { total, wasm } = sizes();
   const kb = (n) => `${(n / 1024).toFixed(1)} KB`;
   figure('web, the wasm, gzipped', kb(wasm));
