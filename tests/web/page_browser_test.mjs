@@ -242,11 +242,13 @@ describe('a table that cannot be read', () => {
   }
 });
 
-test('a page visited once starts again without its server', async () => {
+test('a page visited once can be installed, and starts again without its server', async () => {
   const ownServer = await serveFolder(SITE);
   const page = await openPage(browser.browser, ownServer.url);
   try {
     await page.evaluate(() => navigator.serviceWorker.ready);
+    const cdp = await page.createCDPSession();
+    assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, []);
     await ownServer.close();
     await page.reload();
     await settle(page, 0);
