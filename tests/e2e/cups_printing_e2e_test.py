@@ -7,6 +7,7 @@ import os
 import shlex
 import socket
 import subprocess
+import sys
 import tempfile
 import unittest
 from pathlib import Path
@@ -33,7 +34,11 @@ MEAL = [(1, 250), (2, 5000), (3, 335), (4, 1200)]
 
 
 def artefact_folder():
-    folder = Path(os.environ.get("ORBALIX_E2E_ARTEFACTS", "e2e-artefacts"))
+    """Where pictures of what a test saw are kept for a reader: the folder ctest names in the
+    build tree, else one in the temporary folder; never the current folder, which may be the
+    source tree."""
+    named = os.environ.get("ORBALIX_E2E_ARTEFACTS")
+    folder = Path(named) if named else Path(tempfile.gettempdir()) / "orbalix-e2e-artefacts"
     folder.mkdir(parents=True, exist_ok=True)
     return folder
 
@@ -120,6 +125,7 @@ class PrintingThroughCups(MealTestCase):
         subprocess.run(["pdftoppm", "-r", "60", "-f", "1", "-l", "1", "-singlefile", "-png",
                         str(self.pdf), str(rendered)], check=True)
         self.assertGreater(rendered.with_suffix(".png").stat().st_size, 0)
+        print(f"page 1 as rendered: {rendered.with_suffix('.png')}", file=sys.stderr)
 
     def test_readme_pdf_recipe_makes_a_pdf_of_the_report(self):
         settings = dict(a.split("=", 1) for a in shlex.split(readme_recipe("cupsfilter"))[:-1])
