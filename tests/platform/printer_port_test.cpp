@@ -92,6 +92,11 @@ TEST(PrinterPort, DestinationsThatCannotBeOpened) {
     EXPECT_EQ(port.put('x'), PORT_IO_ERROR) << "nothing is open";
     EXPECT_FALSE(std::filesystem::exists(missing.parent_path()));
 
+    // A folder is not a report file: it cannot be opened, and nothing is made inside it.
+    PrinterPort folder_port(folder.path().c_str());
+    EXPECT_FALSE(folder_port.open());
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+
     // Unset or empty means /dev/lp0, which is never created where it is missing.
     if (!std::filesystem::exists("/dev/lp0")) {
         EXPECT_FALSE(PrinterPort(nullptr).open());
