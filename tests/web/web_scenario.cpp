@@ -86,7 +86,7 @@ KeyCode refused_after_b(std::vector<Step> steps) {
         steps.push_back({"", {'b', static_cast<KeyCode>(letter)}});
         const auto platform = run_through(steps, steps.size() - 1);
         const Tone refusal{REJECTED_KEY_CUE.frequency_hz, REJECTED_KEY_CUE.duration_ms};
-        if (!platform->tones.empty() && platform->tones.back() == refusal) return letter;
+        if (!platform->tones.empty() && platform->tones.back() == refusal) return static_cast<KeyCode>(letter);
         steps.pop_back();
     }
     return 'Q';
