@@ -1,7 +1,8 @@
 """Printing through CUPS: a meal's report sent in UTF-8 with `|lp -d QUEUE` to a queue of the
 test's own cupsd that makes PDF, and through the README's PDF recipe, read back page by page;
-and a server that is not running, a queue that refuses jobs or a server that never answers,
-which must give the printer-fault prompt, never a hang."""
+a paused queue, which holds the job until it is enabled; and a server that is not running, a
+queue that refuses jobs or a server that never answers, which must give the printer-fault
+prompt, never a hang."""
 
 import os
 import shlex
@@ -20,6 +21,7 @@ from printing_faults_e2e_test import children
 
 PDF_QUEUE = "orbalix-pdf"
 REFUSING_QUEUE = "orbalix-refusing"
+PAUSED_QUEUE = "orbalix-paused"
 PRINTER_ERROR = "Printer Error - (R)etry/(A)bort"
 
 # Names with code page 437 letters, signs and box glyphs; the amounts reach kg, g and mg.
@@ -75,6 +77,8 @@ class PrintingThroughCups(MealTestCase):
         cls.pdf = cls.cups.add_pdf_queue(PDF_QUEUE)
         cls.cups.add_pdf_queue(REFUSING_QUEUE)
         cls.cups.admin("cupsreject", REFUSING_QUEUE)
+        cls.paused_pdf = cls.cups.add_pdf_queue(PAUSED_QUEUE)
+        cls.cups.admin("cupsdisable", PAUSED_QUEUE)
 
     def start_printing_to(self, destination, settings="", server=None):
         """Starts the program on the fixture table with ORBALIX_LPT1=destination and
@@ -135,6 +139,17 @@ class PrintingThroughCups(MealTestCase):
         made = sorted(Path(self.folder).glob("meal-*.pdf"))
         self.assertEqual(len(made), 1, made)
         self.assert_pdf_holds(made[0], report)
+
+    def test_paused_queue_takes_the_job_and_prints_it_when_enabled(self):
+        # lp hands the job over and ends: no prompt, and the program goes on at once.
+        report = self.print_and_leave(f"|lp -d {PAUSED_QUEUE}", MEAL[:1], "ORBALIX_PRINT=utf8")
+        held = [job for job in self.cups.pending_jobs() if job.startswith(PAUSED_QUEUE + "-")]
+        self.assertEqual(len(held), 1, held)
+        self.assertFalse(self.paused_pdf.exists())
+        jobs_before = len(self.cups.completed_jobs())
+        self.cups.admin("cupsenable", PAUSED_QUEUE)
+        self.cups.wait_for_jobs(jobs_before + 1)
+        self.assert_pdf_holds(self.paused_pdf, report)
 
     def test_server_down_refusing_or_silent_gives_the_printer_fault_prompt(self):
         # A server that takes the connection and never answers: lp waits on it, the report

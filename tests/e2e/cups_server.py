@@ -130,7 +130,14 @@ class PrivateCups:
         return output
 
     def completed_jobs(self):
-        listed = subprocess.run(["lpstat", "-W", "completed", "-o"], env=self.env,
+        return self._jobs("completed")
+
+    def pending_jobs(self):
+        """The jobs still waiting in a queue or printing."""
+        return self._jobs("not-completed")
+
+    def _jobs(self, which):
+        listed = subprocess.run(["lpstat", "-W", which, "-o"], env=self.env,
                                 capture_output=True, text=True).stdout
         return [line.split()[0] for line in listed.splitlines() if line.strip()]
 
