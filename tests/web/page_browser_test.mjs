@@ -154,7 +154,7 @@ test('the screen fills the window it is given, and the keyboard is the program\'
   // The window at the start, then resized: a laptop, a phone on its side, a phone upright.
   const VIEWPORTS = [
     { width: 1280, height: 720, smallestFont: 14 },
-    { width: 844, height: 390, isMobile: true, hasTouch: true, smallestFont: 9 },
+    { width: 844, height: 390, isMobile: true, hasTouch: true, smallestFont: 12 },
     { width: 390, height: 844, isMobile: true, hasTouch: true, smallestFont: 6 },
     { width: 1920, height: 1080, smallestFont: 20 },
   ];
