@@ -1,7 +1,8 @@
 // Figures of the web page in headless Chromium, printed as FIGURE rows (bench/run_all.sh):
 // page load to the main screen (a fresh browser profile each time, so nothing is cached and
 // no service worker answers), key to frame over 500 keys, and what the page transfers,
-// gzipped. Needs the built page and the node packages (scripts/setup.sh web).
+// gzipped; and, for reference, a key to its display frame on a page that does nearly
+// nothing. Needs the built page and the node packages (scripts/setup.sh web).
 //
 // Usage: node bench/web_page.mjs [SITE]   (default build-web/site)
 import { readdirSync, readFileSync } from 'node:fs';
@@ -20,26 +21,45 @@ const median = (sorted) => sorted[Math.floor(sorted.length / 2)];
 const percentile = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
 
 // Notes, in the page, when the program first waits for a key (the main screen) and, for each
-// key pressed, two times from its keydown event: to the program waiting again, its frame
-// handed to xterm.js; and to the end of the display frame that shows it (xterm.js renders in
-// an animation frame, which a message posted from a later animation-frame callback follows,
-// after style, layout and paint).
+// key pressed, from its keydown event: the time to the program waiting again, its frame
+// handed to xterm.js; the time to the end of the display frame in which xterm.js drew it (a
+// message posted from that frame's animation-frame callbacks follows its style, layout and
+// paint); which display frame after the key that was; and how long that frame took from
+// its start to the end of its paint.
 function watchIdle() {
-  const bench = { mainScreenAt: null, keyDownAt: null, keyDownFrame: 0, frames: 0, keyTimes: [] };
+  const bench = { mainScreenAt: null, frames: 0, frameStart: 0, key: null, keyTimes: [] };
   window.orbalixBench = bench;
-  // Display frames counted as they come, to tell in which one after its key a change shows.
-  const countFrame = () => {
+  // Display frames counted as they begin: this callback is asked for before any other of
+  // the frame, so it runs first in each.
+  const countFrame = (start) => {
     bench.frames += 1;
+    bench.frameStart = start;
     requestAnimationFrame(countFrame);
   };
   requestAnimationFrame(countFrame);
   document.addEventListener('keydown', (event) => {
-    bench.keyDownAt = event.timeStamp;
-    bench.keyDownFrame = bench.frames;
+    bench.key = { downAt: event.timeStamp, downFrame: bench.frames, handed: null };
   }, { capture: true });
+  const afterPaint = (then) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => then(performance.now());
+    channel.port2.postMessage(null);
+  };
   Object.defineProperty(window, 'orbalix', {
     configurable: true,
     set(page) {
+      // xterm.js draws in an animation frame: the first drawing after the program has
+      // handed over a key's frame is the one that shows it.
+      page.terminal.onRender(() => {
+        const key = bench.key;
+        if (key === null || key.handed === null) return;
+        bench.key = null;
+        const frame = bench.frames - key.downFrame;
+        const frameStart = bench.frameStart;
+        afterPaint((now) => bench.keyTimes.push({
+          handed: key.handed, shown: now - key.downAt, frame, paint: now - frameStart,
+        }));
+      });
       let idle = page.idle;
       Object.defineProperty(page, 'idle', {
         get: () => idle,
@@ -48,17 +68,8 @@ function watchIdle() {
           if (!now) return;
           if (bench.mainScreenAt === null && page.bytesTaken === 0) {
             page.terminal.write('', () => { bench.mainScreenAt = performance.now(); });
-          } else if (bench.keyDownAt !== null) {
-            const downAt = bench.keyDownAt;
-            bench.keyDownAt = null;
-            const downFrame = bench.keyDownFrame;
-            const handed = performance.now() - downAt;
-            requestAnimationFrame(() => {
-              const frame = bench.frames - downFrame;
-              const channel = new MessageChannel();
-              channel.port1.onmessage = () => bench.keyTimes.push({ handed, shown: performance.now() - downAt, frame });
-              channel.port2.postMessage(null);
-            });
+          } else if (bench.key !== null && bench.key.handed === null) {
+            bench.key.handed = performance.now() - bench.key.downAt;
           }
         },
       });
@@ -111,8 +122,44 @@ async function keyTimes(browser, url) {
   for (let i = 0; i < KEYS; i++) await press(i % 2 === 0 ? letter : 'Backspace');
   const times = await page.evaluate((n) => window.orbalixBench.keyTimes.slice(n), first);
   await page.close();
-  const sorted = (key) => times.map((t) => t[key]).sort((a, b) => a - b);
-  return { handed: sorted('handed'), shown: sorted('shown'), frames: sorted('frame') };
+  const sorted = (of) => times.map(of).sort((a, b) => a - b);
+  return {
+    handed: sorted((t) => t.handed), shown: sorted((t) => t.shown), frames: sorted((t) => t.frame),
+    work: sorted((t) => t.handed + t.paint),
+  };
+}
+
+// The same measure on a page that only writes the key's name into one line of text: what
+// headless Chromium itself takes from a key to the display frame that shows a change.
+async function referenceTimes(browser) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1280, height: 720 });
+  await page.setContent('<p id="line">-</p>');
+  await page.evaluate(() => {
+    const bench = { frames: 0, shown: [] };
+    window.referenceBench = bench;
+    const countFrame = () => {
+      bench.frames += 1;
+      requestAnimationFrame(countFrame);
+    };
+    requestAnimationFrame(countFrame);
+    document.addEventListener('keydown', (event) => {
+      const downAt = event.timeStamp;
+      document.getElementById('line').textContent = `${event.key} ${bench.shown.length}`;
+      requestAnimationFrame(() => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => bench.shown.push(performance.now() - downAt);
+        channel.port2.postMessage(null);
+      });
+    });
+  });
+  for (let i = 0; i < KEYS; i++) {
+    await page.keyboard.press(i % 2 === 0 ? 'a' : 'Backspace');
+    await page.waitForFunction((n) => window.referenceBench.shown.length > n, { polling: 'raf' }, i);
+  }
+  const shown = await page.evaluate(() => window.referenceBench.shown);
+  await page.close();
+  return shown.sort((a, b) => a - b);
 }
 
 function sizes() {
@@ -141,7 +188,12 @@ try {
     'p99 < 16 ms', p99 < 16 ? 'met' : 'MISSED');
   const firstFrame = keys.frames.filter((f) => f <= 1).length;
   figure(`web, keys shown in the first display frame after the key (${KEYS} keys)`,
-    `${(100 * firstFrame / KEYS).toFixed(1)} %, the latest in frame ${keys.frames.at(-1)}`);
+    `${(100 * firstFrame / KEYS).toFixed(1)} %, the latest in frame ${keys.frames.at(-1)}`,
+    '>= 99 %', firstFrame >= 0.99 * KEYS ? 'met' : 'MISSED');
+  figure(`web, the page's work per key: to the frame handed over, plus its display frame's start to painted (${KEYS} keys)`,
+    spread(keys.work), 'p99 < 16 ms', percentile(keys.work, 99) < 16 ? 'met' : 'MISSED');
+  figure(`web, reference: a page that writes each key into a line, keydown to the display frame (${KEYS} keys)`,
+    spread(await referenceTimes(browser.browser)));
   const { total, wasm } = sizes();
   const kb = (n) => `${(n / 1024).toFixed(1)} KB`;
   figure('web, the wasm, gzipped', kb(wasm));
