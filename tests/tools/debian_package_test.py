@@ -33,6 +33,12 @@ class DebianPackage(unittest.TestCase):
             for path in EXPECTED:
                 self.assertIn(path, paths)
             self.assertRegex(output("dpkg", "-I", deb), r"\n Depends: .*\blibc6\b")
+            # A continuation line that begins with two spaces is shown by apt as
+            # preformatted text, out of line with the rest of the description.
+            description = output("dpkg-deb", "-f", deb, "Description").splitlines()[1:]
+            self.assertTrue(description)
+            for line in description:
+                self.assertRegex(line, r"^ \S", "a description line in the wrong indentation")
 
             # Errors only: warnings and notes are reported but do not fail the package.
             checked = subprocess.run(["lintian", "--fail-on", "error", deb],
