@@ -116,7 +116,8 @@ class Build(unittest.TestCase):
             ("selection too short", csv_text(foods(502)), ["--select", "{list}"], None,
              "{src}: the selection names 2 foods; a table holds 501"),
             ("selection unknown", csv_text(foods(502)), ["--select", "{unknown}"], None,
-             '{src}: the selection names "no such food" on line 2, which the source does not hold'),
+             '{src}: the selection {unknown} names "no such food" on line 2, which the source '
+             'does not hold'),
         ]
         for what, source, options, mapping, error in cases:
             with self.subTest(what), Folder() as tmp:

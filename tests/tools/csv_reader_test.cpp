@@ -77,6 +77,9 @@ TEST(ParseCsv, RefusesBrokenTextWithTheLine) {
         {"a,b\nx\"y,2\n", "line 2: a quote inside a field that is not quoted"},
         // An open quote is reported where it opened, however far the text runs on.
         {"a,b\n1,\"two\nlines\"\n3,\"open\n4,5\n6,7\n", "line 4: a quoted field is not closed"},
+        // ... also where a later field's opening quote closes it.
+        {"a,b\n1,2\n3,\"open\n4,\"x\"\n", "line 3: a quoted field runs on to line 4, where text "
+                                         "follows its closing quote"},
         {"\xEF\xBB" "a,b\n", "line 1: a broken byte-order mark at the start"},
     };
     for (const Row& r : ROWS) {

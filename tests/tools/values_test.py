@@ -127,18 +127,19 @@ class SelectionLists(unittest.TestCase):
     def test_faults_are_named_with_their_lines(self):
         body = "\n".join(str(n) for n in range(2, 502))
         cases = [("duplicate", "# chosen\n1\n" + body.replace("\n7\n", "\nfood 001\n") + "\n",
-                  'the selection names "food 001" on line 8, and the same food on line 2'),
+                  'the selection {listed} names "food 001" on line 8, and the same food on line 2'),
                  ("unknown", "1\n" + body.replace("\n9\n", "\nno such food\n") + "\n",
-                  'the selection names "no such food" on line 9, which the source does not hold'),
+                  'the selection {listed} names "no such food" on line 9, which the source does not hold'),
                  ("each of several", "1\n" + body.replace("\n9\n", "\nno such food\n")
                                                 .replace("\n20\n", "\n1\n") + "\n",
-                  'the selection names "no such food" on line 9, which the source does not hold\n'
-                  'nutrdat: {source}: the selection names "1" on line 20, and the same food on line 1')]
+                  'the selection {listed} names "no such food" on line 9, which the source does not hold\n'
+                  'nutrdat: {source}: the selection {listed} names "1" on line 20, and the same food on line 1')]
         for what, listed, error in cases:
             with self.subTest(what), Folder() as tmp:
-                source = f"{tmp.path}/source.csv"
+                source, names = f"{tmp.path}/source.csv", {"listed": f"{tmp.path}/list.txt"}
                 self.assertEqual(self.build(tmp, listed),
-                                 (1, "", f"nutrdat: {source}: {error.format(source=source)}\n"))
+                                 (1, "", f"nutrdat: {source}: "
+                                         f"{error.format(source=source, **names)}\n"))
 
     def test_a_byte_order_mark_is_accepted(self):
         with Folder() as tmp:

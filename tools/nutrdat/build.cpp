@@ -186,8 +186,7 @@ bool read_foods(CsvReader& csv, const Mapping& mapping, const Selection& selecti
 // The foods a selection names, in the order of the list; each entry a code, or else a name
 // in any case. Every entry that names no food, more than one, or a food named before is
 // reported, one line each.
-bool select_listed(std::vector<Food>& foods, const std::vector<SelectionEntry>& entries,
-                   BuildResult& result) {
+bool select_listed(std::vector<Food>& foods, const Selection& selection, BuildResult& result) {
     std::unordered_map<std::string, std::vector<std::size_t>> by_code, by_name;
     for (std::size_t i = 0; i < foods.size(); ++i) {
         if (!foods[i].code.empty()) by_code[foods[i].code].push_back(i);
@@ -196,26 +195,29 @@ bool select_listed(std::vector<Food>& foods, const std::vector<SelectionEntry>& 
     std::vector<int> chosen_on(foods.size(), 0);
     std::vector<Food> kept;
     std::vector<std::string> faults;
-    for (const SelectionEntry& entry : entries) {
+    const char* const list = selection.name.c_str();
+    for (const SelectionEntry& entry : selection.entries) {
         const std::vector<std::size_t>* found = nullptr;
         if (const auto code = by_code.find(entry.text); code != by_code.end()) found = &code->second;
         else if (const auto name = by_name.find(upper_ascii(entry.text)); name != by_name.end())
             found = &name->second;
         if (found == nullptr) {
-            faults.push_back(formatted("the selection names \"%s\" on line %d, which the source "
-                                       "does not hold", entry.text.c_str(), entry.line));
+            faults.push_back(formatted("the selection %s names \"%s\" on line %d, which the "
+                                       "source does not hold", list, entry.text.c_str(),
+                                       entry.line));
             continue;
         }
         if (found->size() > 1) {
-            faults.push_back(formatted("the selection names \"%s\" on line %d, which %zu foods of "
-                                       "the source share; use their codes",
-                                       entry.text.c_str(), entry.line, found->size()));
+            faults.push_back(formatted("the selection %s names \"%s\" on line %d, which %zu "
+                                       "foods of the source share; use their codes",
+                                       list, entry.text.c_str(), entry.line, found->size()));
             continue;
         }
         int& first = chosen_on[found->front()];
         if (first != 0) {
-            faults.push_back(formatted("the selection names \"%s\" on line %d, and the same food "
-                                       "on line %d", entry.text.c_str(), entry.line, first));
+            faults.push_back(formatted("the selection %s names \"%s\" on line %d, and the same "
+                                       "food on line %d", list, entry.text.c_str(), entry.line,
+                                       first));
             continue;
         }
         first = entry.line;
@@ -239,7 +241,7 @@ bool select_foods(std::vector<Food>& foods, std::size_t source_count, const Sele
                                  FOOD_COUNT);
         return false;
     }
-    if (selection.kind == Selection::Kind::LISTED && !select_listed(foods, selection.entries, result))
+    if (selection.kind == Selection::Kind::LISTED && !select_listed(foods, selection, result))
         return false;
     if (selection.kind == Selection::Kind::NONE && source_count > static_cast<std::size_t>(FOOD_COUNT)) {
         result.error = formatted("the source holds %zu foods; a table holds %d: choose them with "

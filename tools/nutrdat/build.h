@@ -20,6 +20,7 @@ struct SelectionEntry {
 struct Selection {
     enum class Kind { NONE, FIRST, LISTED } kind = Kind::NONE;
     std::vector<SelectionEntry> entries;  // LISTED: codes or names, in the table's order
+    std::string name;                     // LISTED: the list's file, for messages
 };
 
 // A finished table, or why there is none; warnings and notes either way.

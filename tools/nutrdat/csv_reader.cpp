@@ -70,13 +70,19 @@ bool CsvReader::read_field(std::string& field, std::size_t& row_bytes) {
         if (c == '\n') ++line_;
         if (!grow(static_cast<char>(c))) return false;
     }
+    const auto text_after_quote = [&] {
+        // A field that ran on over line ends is most often a quote left open, closed only
+        // by the opening quote of a later field: the line it opened on is named first.
+        if (opened == line_) return fail(line_, "text after the closing quote of a field");
+        return fail(opened, formatted("a quoted field runs on to line %d, where text follows "
+                                      "its closing quote", line_).c_str());
+    };
     if (peek() == '\r') {
         take();
-        if (peek() != '\n') return fail(line_, "text after the closing quote of a field");
+        if (peek() != '\n') return text_after_quote();
     }
     const int after = peek();
-    if (after >= 0 && after != ',' && after != '\n')
-        return fail(line_, "text after the closing quote of a field");
+    if (after >= 0 && after != ',' && after != '\n') return text_after_quote();
     return error_.empty();
 }
 

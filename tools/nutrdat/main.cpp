@@ -202,6 +202,7 @@ int run_build(const std::vector<std::string_view>& args) {
         inputs.push_back(text.identity);
         selection.kind = Selection::Kind::LISTED;
         selection.entries = parse_selection(text.bytes);
+        selection.name = list_path;
     }
     InputFile csv;
     if (const std::string error = csv.open(source, FileKind::ANY); !error.empty()) return failed(error);
