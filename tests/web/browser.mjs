@@ -24,7 +24,7 @@ export async function launchBrowser() {
     '--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run',
     // This machine's network is closed: Chromium's own background connections are not made.
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--disable-default-apps', '--autoplay-policy=no-user-gesture-required',
+    '--disable-default-apps',
     `--user-data-dir=${profile}`,
   ];
   // Chromium will not start as root with its sandbox; users are never root.

@@ -44,6 +44,22 @@ function colourFaults(step, shown) {
   return faults.slice(0, 10);
 }
 
+// Notes every square wave the page starts through WebAudio: its pitch, its length, and
+// whether the audio was running (browsers hold it until the user's first click or key).
+function recordSounds() {
+  window.soundsPlayed = [];
+  const { start, stop } = OscillatorNode.prototype;
+  OscillatorNode.prototype.start = function (when = 0) {
+    this.startedAt = when;
+    return start.call(this, when);
+  };
+  OscillatorNode.prototype.stop = function (when = 0) {
+    window.soundsPlayed.push({ type: this.type, frequency: this.frequency.value,
+      duration: Math.round(1000 * (when - this.startedAt)), running: this.context.state === 'running' });
+    return stop.call(this, when);
+  };
+}
+
 let browser;
 let server;
 let fixtures;
@@ -66,7 +82,7 @@ describe('a meal typed into the page', () => {
   let downloads;
   before(async () => {
     downloads = mkdtempSync(join(tmpdir(), 'orbalix-web-downloads-'));
-    page = await openPage(browser.browser, server.url);
+    page = await openPage(browser.browser, server.url, undefined, recordSounds);
     const cdp = await page.createCDPSession();
     await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
   });
@@ -88,14 +104,19 @@ describe('a meal typed into the page', () => {
       assert.deepEqual(colourFaults(step, shown), [], `the colours after "${step.name}"`);
       if (!step.cursor.hidden && !step.ended)
         assert.deepEqual(shown.cursor, { column: step.cursor.column, row: step.cursor.row }, `the cursor after "${step.name}"`);
-      if (step.name === 'refused letter')
+      if (step.name === 'refused letter') {
         assert.deepEqual(await page.evaluate(() => window.orbalix.tones.at(-1)), { frequency: 250, duration: 20 });
+        assert.deepEqual(await page.evaluate(() => window.soundsPlayed.at(-1)),
+          { type: 'square', frequency: 250, duration: 20, running: true }, 'the tone is heard');
+      }
       if (shots && (step.name === 'main screen' || step.name === 'analysis page 1')) {
         mkdirSync(shots, { recursive: true });
         await page.screenshot({ path: join(shots, `web-${step.name.replaceAll(' ', '-')}.png`) });
       }
     }
     assert.deepEqual(await page.evaluate(() => window.orbalix.tones), scenario.tones);
+    assert.deepEqual(await page.evaluate(() => window.soundsPlayed.map(({ frequency, duration }) => ({ frequency, duration }))),
+      scenario.tones, 'every tone is heard');
     const elsewhere = await page.evaluate((origin) => performance.getEntriesByType('resource')
       .map((entry) => entry.name).filter((address) => !address.startsWith(origin)), server.url);
     assert.deepEqual(elsewhere, [], 'the page asks for nothing outside its folder');
@@ -133,11 +154,27 @@ describe('a meal typed into the page', () => {
   });
 });
 
-test('the other bundled table, chosen beside the screen, restarts the program on it', async () => {
+test('the other bundled table, chosen beside the screen, restarts the program on it once confirmed', async () => {
   const other = scenarioOn('ifct2017');
   const page = await openPage(browser.browser, server.url);
   try {
-    page.on('dialog', (dialog) => dialog.accept());
+    const food = bytesOf(scenario.steps[1].input);
+    await pressKeysFor(page, food);
+    await settle(page, food.length);
+    const entered = (await readScreen(page)).rows;
+    const questions = [];
+    page.on('dialog', (dialog) => {
+      questions.push(dialog.message());
+      return questions.length === 1 ? dialog.dismiss() : dialog.accept();
+    });
+    // Refused: the program goes on with its meal, the choice shows its table again.
+    await page.select('#table-choice', '/data/ifct2017');
+    assert.equal(questions.length, 1);
+    assert.match(questions[0], /meal .* lost/);
+    assert.deepEqual(await page.evaluate(() => [window.orbalix.table, window.orbalix.bytesTaken]), ['/data', food.length]);
+    assert.equal(await page.$eval('#table-choice', (select) => select.value), '/data');
+    assert.deepEqual((await readScreen(page)).rows, entered);
+    // Accepted: a fresh program on the other table.
     await page.select('#table-choice', '/data/ifct2017');
     await page.waitForFunction(() => window.orbalix.table === '/data/ifct2017');
     await settle(page, 0);
@@ -145,6 +182,52 @@ test('the other bundled table, chosen beside the screen, restarts the program on
     await pressKeysFor(page, input);
     await settle(page, input.length);
     assert.deepEqual((await readScreen(page)).rows, other.steps[1].rows);
+  } finally {
+    await page.close();
+  }
+});
+
+test('a nutr.dat of one\'s own, opened from disk, starts the program on it', async () => {
+  const other = scenarioOn('ifct2017');
+  const page = await openPage(browser.browser, server.url);
+  try {
+    page.on('dialog', (dialog) => dialog.accept());
+    await (await page.$('#own-table')).uploadFile(join(process.env.ORBALIX_TABLE_FOLDER, 'ifct2017', 'nutr.dat'));
+    await page.waitForFunction(() => window.orbalix.table === 'nutr.dat');
+    await settle(page, 0);
+    const input = bytesOf(other.steps[1].input);
+    await pressKeysFor(page, input);
+    await settle(page, input.length);
+    assert.deepEqual((await readScreen(page)).rows, other.steps[1].rows);
+    assert.match(await page.$eval('#table-choice', (select) => select.selectedOptions[0].text), /nutr\.dat/);
+  } finally {
+    await page.close();
+  }
+});
+
+test('the browser\'s own F1, F3, F5 and F10 are the program\'s keys, wherever the focus is', async () => {
+  const page = await openPage(browser.browser, server.url);
+  try {
+    await page.evaluate(() => {
+      window.leftToBrowser = [];
+      window.addEventListener('keydown', (event) => {
+        if (!event.defaultPrevented) window.leftToBrowser.push(event.key);
+      });
+    });
+    // Each key, and the key that takes the program back to the main screen; F1 first while
+    // the table choice has the focus.
+    await page.focus('#table-choice');
+    let typed = 0;
+    for (const [key, back] of [['F1', 'Escape'], ['F3', null], ['F5', 'n'], ['F10', 'n']]) {
+      for (const press of [key, back]) {
+        if (press === null) continue;
+        await page.keyboard.press(press);
+        typed += press.startsWith('F') ? (press === 'F5' || press === 'F10' ? 5 : 3) : 1;
+        await settle(page, typed);
+      }
+    }
+    assert.deepEqual(await page.evaluate(() => window.leftToBrowser.filter((key) => key.startsWith('F'))), []);
+    assert.deepEqual((await readScreen(page)).rows, scenario.steps[0].rows);
   } finally {
     await page.close();
   }

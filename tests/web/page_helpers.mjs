@@ -58,12 +58,13 @@ export function readScreen(page) {
   });
 }
 
-// Opens the page at address on a fresh tab of the size of a laptop screen and waits until
-// the program waits for its first key.
-export async function openPage(browser, address, viewport = { width: 1280, height: 720 }) {
+// Opens the page at address on a fresh tab of the size of a laptop screen (running
+// beforeLoad in it first, when given) and waits until the program waits for its first key.
+export async function openPage(browser, address, viewport = { width: 1280, height: 720 }, beforeLoad = null) {
   const page = await browser.newPage();
   await page.setViewport(viewport);
   page.on('pageerror', (error) => console.error('page error:', error.message));
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   await page.goto(address);
   await settle(page, 0);
   return page;
