@@ -127,9 +127,12 @@ function makeHost() {
       orbalix.reports.push(text);
       offerReport(text);
     },
-    ended() {
+    ended(status) {
       if (!host.live) return;
       orbalix.ended = true;
+      $('ended-how').textContent = status === 0
+        ? 'The program was left with F10. The meal it held is gone.'
+        : 'The program could not read its food table. Choose another table beside the screen, or start again.';
       $('ended').hidden = false;
       $('start-again').focus();
     },

@@ -17,6 +17,7 @@ void orbalix_host_wait_input(int timeout_ms);
 void orbalix_host_tone(int frequency_hz, int duration_ms);
 // Hands over one printed report as UTF-8 text.
 void orbalix_host_report(const char* text, std::size_t length);
-// Tells the page that the program has ended.
-void orbalix_host_ended();
+// Tells the page that the program has ended, with its exit status (0 after F10, 1 after a
+// table that could not be loaded).
+void orbalix_host_ended(int status);
 }

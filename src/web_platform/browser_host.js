@@ -20,7 +20,7 @@ mergeInto(LibraryManager.library, {
   orbalix_host_report: function (text, length) {
     Module.orbalixHost.report(HEAPU8.slice(text, text + length));
   },
-  orbalix_host_ended: function () {
-    Module.orbalixHost.ended();
+  orbalix_host_ended: function (status) {
+    Module.orbalixHost.ended(status);
   },
 });

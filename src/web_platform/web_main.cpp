@@ -39,6 +39,6 @@ int main(int argc, char** argv) {
     // The session is large (the whole food table), so it lives on the heap, made once.
     const auto session = std::make_unique<orbalix::Session>(platform);
     const orbalix::ProgramEnd end = orbalix::run_program(*session);
-    orbalix_host_ended();
+    orbalix_host_ended(end.status);
     return end.status;
 }

@@ -146,7 +146,7 @@ describe('a meal typed into the page', () => {
 
   test('after F10 the page says so and starts the program again', async () => {
     assert.equal(await page.evaluate(() => window.orbalix.ended), true);
-    assert.equal(await page.$eval('#ended', (e) => e.hidden), false);
+    assert.match(await page.$eval('#ended', (e) => (e.hidden ? '' : e.textContent)), /left with F10/);
     await page.click('#start-again');
     await settle(page, 0);
     assert.deepEqual((await readScreen(page)).rows, scenario.steps[0].rows);
@@ -318,6 +318,11 @@ describe('a table that cannot be read', () => {
         const elsewhere = await page.evaluate(() => performance.getEntriesByType('resource')
           .map((entry) => entry.name).filter((address) => !address.startsWith(location.origin)));
         assert.deepEqual(elsewhere, []);
+        // Any key ends the program, and the page says why.
+        await page.keyboard.press('x');
+        await settle(page, 1);
+        assert.equal(await page.evaluate(() => window.orbalix.ended), true);
+        assert.match(await page.$eval('#ended', (e) => (e.hidden ? '' : e.textContent)), /could not read its food table/);
       } finally {
         await page.close();
       }
