@@ -154,6 +154,17 @@ describe('a meal typed into the page', () => {
   });
 });
 
+// Waits for the program to start again on table, then types the first food of its scenario
+// and compares the screen.
+async function assertRunsOn(page, table, expected) {
+  await page.waitForFunction((name) => window.orbalix.table === name, {}, table);
+  await settle(page, 0);
+  const input = bytesOf(expected.steps[1].input);
+  await pressKeysFor(page, input);
+  await settle(page, input.length);
+  assert.deepEqual((await readScreen(page)).rows, expected.steps[1].rows, `the first food on ${table}`);
+}
+
 test('the other bundled table, chosen beside the screen, restarts the program on it once confirmed', async () => {
   const other = scenarioOn('ifct2017');
   const page = await openPage(browser.browser, server.url);
@@ -176,12 +187,7 @@ test('the other bundled table, chosen beside the screen, restarts the program on
     assert.deepEqual((await readScreen(page)).rows, entered);
     // Accepted: a fresh program on the other table.
     await page.select('#table-choice', '/data/ifct2017');
-    await page.waitForFunction(() => window.orbalix.table === '/data/ifct2017');
-    await settle(page, 0);
-    const input = bytesOf(other.steps[1].input);
-    await pressKeysFor(page, input);
-    await settle(page, input.length);
-    assert.deepEqual((await readScreen(page)).rows, other.steps[1].rows);
+    await assertRunsOn(page, '/data/ifct2017', other);
   } finally {
     await page.close();
   }
@@ -193,12 +199,7 @@ test('a nutr.dat of one\'s own, opened from disk, starts the program on it', asy
   try {
     page.on('dialog', (dialog) => dialog.accept());
     await (await page.$('#own-table')).uploadFile(join(process.env.ORBALIX_TABLE_FOLDER, 'ifct2017', 'nutr.dat'));
-    await page.waitForFunction(() => window.orbalix.table === 'nutr.dat');
-    await settle(page, 0);
-    const input = bytesOf(other.steps[1].input);
-    await pressKeysFor(page, input);
-    await settle(page, input.length);
-    assert.deepEqual((await readScreen(page)).rows, other.steps[1].rows);
+    await assertRunsOn(page, 'nutr.dat', other);
     assert.match(await page.$eval('#table-choice', (select) => select.selectedOptions[0].text), /nutr\.dat/);
   } finally {
     await page.close();
@@ -343,5 +344,6 @@ test('a page visited once can be installed, and starts again without its server'
     assert.deepEqual((await readScreen(page)).rows, scenario.steps[0].rows);
   } finally {
     await page.close();
+    await ownServer.close();
   }
 });
