@@ -1,5 +1,6 @@
 """nutrdat add: one's own foods into a table, each where the foods that begin as it does
-stand, room made by the foods named, then by foods of the same name, then at the end."""
+stand, or in the place of a food of the same name; room made by the foods named, then at the
+end."""
 import os
 import unittest
 
@@ -36,7 +37,6 @@ class Add(unittest.TestCase):
         cases = [  # (own food, where it lands among the first foods of the base)
             ("MILK, GOAT", [b"MILK (WHOLE)", b"MILK", b"MILK, GOAT", b"MILK, SKIM", b"MILKFISH"]),
             ("MILKSHAKE", [b"MILK (WHOLE)", b"MILK", b"MILK, SKIM", b"MILKFISH", b"MILKSHAKE"]),
-            ("MILK", [b"MILK", b"MILK (WHOLE)", b"MILK, SKIM", b"MILKFISH"]),
             ("APRICOT", [b"APPLE", b"APPLE, DRIED", b"APRICOT", b"BREAD"]),
             ("BANANA", [b"APPLE, DRIED", b"BANANA", b"BREAD"]),
             ("CHEESE", [b"BREAD, RYE", b"CHEESE", b"MILK (WHOLE)"]),
@@ -52,23 +52,25 @@ class Add(unittest.TestCase):
                 self.assertEqual(names[start:start + len(around)], around)
                 self.assertEqual(run(NUTRDAT, "check", os.path.join(tmp.path, "out.dat"))[0], 0)
 
-    def test_room_is_made_by_the_named_then_the_same_name_then_the_last(self):
+    def test_the_same_name_takes_its_place_room_is_made_by_the_named_then_the_last(self):
         with Folder() as tmp:
             base = os.path.join(tmp.path, "base.dat")
-            status, out, err = self.add(tmp, own_csv("MILK", "OAT MILK", "TOFU", with_number=True),
+            status, out, err = self.add(tmp, own_csv("MILK", "OAT MILK", "TOFU", "ZEBU", with_number=True),
                                         "--replace", " bread, rye ")
             self.assertEqual((status, err), (0, ""))
             self.assertEqual(out.splitlines(), [
                 f'{base}: food 4 "BREAD, RYE" makes room (named)',
-                f'{base}: food 6 "MILK" makes room (the same name)',
+                f'{base}: food 6 "MILK" takes the figures given (the same name)',
                 f'{base}: food 501 "ZZ 493" makes room (at the end of the table)',
-                f"wrote {tmp.path}/out.dat: 501 foods, 3 of them added"])
-            names = names_of(tmp.read("out.dat"))
-            self.assertEqual(names[:11], [b"APPLE", b"APPLE, DRIED", b"BREAD", b"MILK", b"MILK (WHOLE)",
-                                          b"MILK, SKIM", b"MILKFISH", b"OAT MILK", b"TOFU", b"ZZ 001", b"ZZ 002"])
-            self.assertEqual(names[-1], b"ZZ 492")
-            food = tmp.read("out.dat")[names.index(b"TOFU") * 102:][:102]
-            self.assertEqual(food, record(b"TOFU", [2.0] * 13))
+                f'{base}: food 500 "ZZ 492" makes room (at the end of the table)',
+                f"wrote {tmp.path}/out.dat: 501 foods, 4 of them added"])
+            table = tmp.read("out.dat")
+            names = names_of(table)
+            self.assertEqual(names[:10], [b"APPLE", b"APPLE, DRIED", b"BREAD", b"MILK (WHOLE)", b"MILK",
+                                          b"MILK, SKIM", b"MILKFISH", b"OAT MILK", b"TOFU", b"ZEBU"])
+            self.assertEqual(names[-1], b"ZZ 491")
+            for name in (b"MILK", b"TOFU"):
+                self.assertEqual(table[names.index(name) * 102:][:102], record(name, [2.0] * 13))
 
     def test_faults_are_refused_and_nothing_is_written(self):
         cases = [
@@ -78,6 +80,10 @@ class Add(unittest.TestCase):
              '--replace "bread": named twice'),
             ("more named than added", own_csv("X"), ["--replace", "BREAD", "--replace", "MILK"],
              "2 foods to replace but 1 to add: a table holds exactly 501"),
+            ("named where the same name takes a place", own_csv("MILK", "X"),
+             ["--replace", "BREAD", "--replace", "APPLE"],
+             "2 foods to replace but 1 to add beside those that take a food's place: "
+             "a table holds exactly 501"),
             ("no foods", own_csv(), [], "{mine}: no foods to add"),
             ("a value no table holds", own_csv("X").replace(",2\n", ",-2\n"), [],
              '{mine}: line 2, column "cholesterol": -2 is negative; no food holds a negative amount'),

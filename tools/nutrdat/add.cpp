@@ -83,27 +83,41 @@ AddResult add_foods(std::string_view base, const std::vector<FoodRecord>& own,
         }
         give_up(found, "named");
     }
-    std::size_t room = replace.size();
-    if (room > own.size()) {
-        result.error = formatted("%zu foods to replace but %zu to add: a table holds exactly %d",
-                                 room, own.size(), FOOD_COUNT);
+    // A food of one's own with the name of a food of the table that is kept takes that food's
+    // place, so that its name still lands where it did; the others need room.
+    std::vector<bool> taken(foods.size(), false);
+    std::vector<const FoodRecord*> to_place;
+    for (const FoodRecord& mine : own) {
+        std::size_t n = 0;
+        while (n < foods.size() && (gone[n] || taken[n] || foods[n].name() != mine.name())) ++n;
+        if (n == foods.size()) {
+            to_place.push_back(&mine);
+            continue;
+        }
+        result.notes.push_back(formatted("food %zu \"%s\" takes the figures given (the same name)",
+                                         n + 1, shown(foods[n]).c_str()));
+        foods[n] = mine;
+        taken[n] = true;
+    }
+    if (replace.size() > to_place.size()) {
+        const bool some_took_a_place = to_place.size() < own.size();
+        result.error = formatted("%zu foods to replace but %zu to add%s: a table holds exactly %d",
+                                 replace.size(), to_place.size(),
+                                 some_took_a_place ? " beside those that take a food's place" : "",
+                                 FOOD_COUNT);
         return result;
     }
-    for (const FoodRecord& mine : own)
-        for (std::size_t n = 0; n < foods.size() && room < own.size(); ++n)
-            if (!gone[n] && foods[n].name() == mine.name()) {
-                give_up(n, "the same name");
-                ++room;
-            }
-    for (std::size_t n = foods.size(); n-- > 0 && room < own.size();)
-        if (!gone[n]) {
+    std::size_t room = replace.size();
+    for (std::size_t n = foods.size(); n-- > 0 && room < to_place.size();)
+        if (!gone[n] && !taken[n]) {
             give_up(n, "at the end of the table");
             ++room;
         }
     std::vector<FoodRecord> kept;
     for (std::size_t n = 0; n < foods.size(); ++n)
         if (!gone[n]) kept.push_back(foods[n]);
-    for (const FoodRecord& mine : own) {
+    for (const FoodRecord* mine_at : to_place) {
+        const FoodRecord& mine = *mine_at;
         std::vector<std::string_view> names;
         for (const FoodRecord& food : kept) names.push_back(food.name());
         const std::size_t at = place_food(names, mine.name());

@@ -17,11 +17,12 @@ struct AddResult {
     std::vector<std::string> warnings;  // names and an order the search cannot fully reach
 };
 
-// The base table (501 records) with the own foods in. Room is made, in this order, by the
-// base foods that `replace` names (a name in any case, blanks around it ignored), by base
-// foods whose names are the same, byte for byte, as an own food's, and last by the foods at
-// the end of the base table. Each own food goes where the foods that begin as it does stand
-// (see place_food), so that no run of foods with a common beginning is parted.
+// The base table (501 records) with the own foods in. An own food whose name is the same,
+// byte for byte, as a kept base food's takes that food's place. The others need room, made in
+// this order by the base foods that `replace` names (a name in any case, blanks around it
+// ignored) and by the foods at the end of the base table; each goes where the foods that
+// begin as it does stand (see place_food), so that no run of foods with a common beginning is
+// parted.
 [[nodiscard]] AddResult add_foods(std::string_view base, const std::vector<FoodRecord>& own,
                                   const std::vector<std::string>& replace);
 

@@ -60,9 +60,9 @@ constexpr std::string_view BUILD_HELP =
 constexpr std::string_view ADD_HELP =
     "Usage: nutrdat add BASE MINE.csv -o FILE [--replace NAME]...\n"
     "Writes the table BASE with the foods of MINE.csv in (the columns of \"nutrdat dump\n"
-    "--csv\"; the number column may be left out). Each food goes among the foods that begin\n"
-    "as it does. Room is made by the foods named with --replace, then by foods of the same\n"
-    "name, then by the last foods of BASE; each is listed.\n"
+    "--csv\"; the number column may be left out). A food with the name of one of BASE takes\n"
+    "its place and figures; the others go among the foods that begin as they do, room made\n"
+    "by the foods named with --replace, then by the last foods of BASE. Each is listed.\n"
     "\n"
     "  -o FILE         the table to write\n"
     "  --replace NAME  a food of BASE to give up (its name, in any case); again for more\n"
