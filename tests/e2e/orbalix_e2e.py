@@ -77,6 +77,20 @@ class OrbalixTestCase(unittest.TestCase):
         self.term.wait_until(lambda s: self.term.alternate_screen(), "the full screen")
         return pid
 
+    def print_one_food_to(self, destination):
+        """Starts the program with ORBALIX_LPT1=destination and the port's time-outs shortened
+        (a stalled destination is given 0.5 s, by default 5 s, and a command 2 s, by default
+        10 s, to end once its input is closed), enters 1 g of the first food beginning with A,
+        and answers F5's question with Y; the program's process id."""
+        pid = self.start_orbalix(env=f"ORBALIX_LPT1={shlex.quote(destination)} "
+                                     "ORBALIX_PRINTER_TIMEOUTS=500,2000")
+        self.wait_for_main_screen()
+        for key in ("A", "Enter", "1", "Enter", "F5"):
+            self.term.send_keys(key)
+        self.term.wait_for_text("Sure (Y/N) ?")
+        self.term.send_keys("y")
+        return pid
+
     def wait_for_main_screen(self):
         return self.term.wait_for_text(" F10 - Exit ")
 

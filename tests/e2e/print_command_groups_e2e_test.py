@@ -14,9 +14,6 @@ from tmux_harness import process_running, wait_for_exit
 
 PROMPT = "Printer Error - (R)etry/(A)bort"
 CANNOT_OPEN = "Cann't Open LPT1  - Press Any Key"
-# The port's time-outs shortened: a command that takes no byte is given 0.5 s (by default
-# 5 s) before its time-out, and 2 s (10 s) to end once its input is closed.
-PRINTER_TIMEOUTS = "500,2000"
 STALL_WAIT = 10
 
 
@@ -45,16 +42,6 @@ class PrintCommandGroups(OrbalixTestCase):
         for pid in processes_running(self.job):
             os.kill(pid, signal.SIGKILL)
 
-    def print_to(self, destination):
-        pid = self.start_orbalix(env=f"ORBALIX_LPT1={shlex.quote(destination)} "
-                                     f"ORBALIX_PRINTER_TIMEOUTS={PRINTER_TIMEOUTS}")
-        self.wait_for_main_screen()
-        for key in ("A", "Enter", "1", "Enter", "F5"):
-            self.term.send_keys(key)
-        self.term.wait_for_text("Sure (Y/N) ?")
-        self.term.send_keys("y")
-        return pid
-
     def assert_job_ended(self):
         deadline = time.monotonic() + 3
         while processes_running(self.job) and time.monotonic() < deadline:
@@ -62,7 +49,7 @@ class PrintCommandGroups(OrbalixTestCase):
         self.assertEqual(processes_running(self.job), [], "the print command's job is left")
 
     def end_at_the_prompt(self, command, end):
-        pid = self.print_to(command)
+        pid = self.print_one_food_to(command)
         self.term.wait_for_text(PROMPT, timeout=STALL_WAIT)
         self.assertTrue(processes_running(self.job), "the job runs while the prompt shows")
         end(pid)
@@ -84,7 +71,7 @@ class PrintCommandGroups(OrbalixTestCase):
                                lambda pid: os.kill(pid, signal.SIGTERM))
 
     def test_abort_ends_the_job_of_a_shell_that_has_gone(self):
-        pid = self.print_to(f"|{shlex.join(self.job)} & exit 0")
+        pid = self.print_one_food_to(f"|{shlex.join(self.job)} & exit 0")
         self.term.wait_for_text(PROMPT)
         self.term.send_keys("a")
         self.term.type_text("B")
@@ -95,7 +82,7 @@ class PrintCommandGroups(OrbalixTestCase):
     def test_command_that_cannot_start_cannot_be_opened(self):
         for command in ("|/no/such/cmd", "|"):
             with self.subTest(command=command):
-                self.print_to(command)
+                self.print_one_food_to(command)
                 shown = self.term.wait_for_text(CANNOT_OPEN)
                 self.assertFalse(shown.contains(PROMPT))
                 self.term.send_keys("x")

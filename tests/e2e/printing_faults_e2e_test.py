@@ -10,10 +10,6 @@ from tmux_harness import process_running
 
 PROMPT = "Printer Error - (R)etry/(A)bort"
 CANNOT_OPEN = "Cann't Open LPT1  - Press Any Key"
-# The port's time-outs, shortened so that each stall takes half a second: a stalled
-# destination is given 0.5 s (by default 5 s) before its time-out, and a command 2 s (10 s)
-# to end after its input is closed before it is stopped.
-PRINTER_TIMEOUTS = "500,2000"
 STALL_WAIT = 10
 STOP_WAIT = 20
 
@@ -35,16 +31,6 @@ def children(pid):
 
 
 class PrintingUnderFaults(OrbalixTestCase):
-    def start_with_printer(self, destination):
-        pid = self.start_orbalix(env=f"ORBALIX_LPT1={shlex.quote(destination)} "
-                                     f"ORBALIX_PRINTER_TIMEOUTS={PRINTER_TIMEOUTS}")
-        self.wait_for_main_screen()
-        for key in ("A", "Enter", "1", "Enter", "F5"):
-            self.term.send_keys(key)
-        self.term.wait_for_text("Sure (Y/N) ?")
-        self.term.send_keys("y")
-        return pid
-
     def assert_working_and_alone(self, pid):
         """The main screen takes keys again, and the program has no child left. B is typed
         at once: whatever still holds the keyboard takes its own keys first."""
@@ -63,17 +49,17 @@ class PrintingUnderFaults(OrbalixTestCase):
 
     def test_destination_that_vanishes_mid_report(self):
         out = os.path.join(self.folder, "first.prn")
-        pid = self.start_with_printer(f"|head -c 100 > {shlex.quote(out)}")
+        pid = self.print_one_food_to(f"|head -c 100 > {shlex.quote(out)}")
         self.abort_after_retries(pid, retries=3, wait=5)
         with open(out, "rb") as printed:
             self.assertEqual(len(printed.read()), 100)
 
     def test_full_disk(self):
-        pid = self.start_with_printer("/dev/full")
+        pid = self.print_one_food_to("/dev/full")
         self.abort_after_retries(pid, retries=3, wait=5)
 
     def test_stalled_command(self):
-        pid = self.start_with_printer("|sleep 600")
+        pid = self.print_one_food_to("|sleep 600")
         self.abort_after_retries(pid, retries=0, wait=STALL_WAIT)
 
     def test_fifo_whose_reader_never_reads(self):
@@ -81,13 +67,13 @@ class PrintingUnderFaults(OrbalixTestCase):
         os.mkfifo(fifo)
         reader = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
         self.addCleanup(os.close, reader)
-        pid = self.start_with_printer(fifo)
+        pid = self.print_one_food_to(fifo)
         self.abort_after_retries(pid, retries=0, wait=STALL_WAIT)
 
     def test_fifo_nobody_reads_cannot_be_opened(self):
         fifo = os.path.join(self.folder, "lpt.fifo")
         os.mkfifo(fifo)
-        pid = self.start_with_printer(fifo)
+        pid = self.print_one_food_to(fifo)
         self.term.wait_for_text(CANNOT_OPEN)
         self.term.send_keys("x")
         self.wait_for_main_screen()
@@ -95,7 +81,7 @@ class PrintingUnderFaults(OrbalixTestCase):
 
     def test_command_that_takes_the_report_leaves_no_process(self):
         out = os.path.join(self.folder, "whole.prn")
-        pid = self.start_with_printer(f"|cat > {shlex.quote(out)}")
+        pid = self.print_one_food_to(f"|cat > {shlex.quote(out)}")
         self.assert_working_and_alone(pid)
         with open(out, "rb") as printed:
             self.assertEqual(printed.read().count(b"\f"), 2)  # the entry's page, the totals
