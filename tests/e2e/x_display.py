@@ -26,6 +26,17 @@ XWD_COLOUR_BYTES = 12
 FAMILY_WILD = 0xFFFF
 
 
+def stop_process(process):
+    """Ends a child that is still running: SIGTERM, then SIGKILL after 5 s."""
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
 def _counted(data):
     return struct.pack(">H", len(data)) + data
 
@@ -140,13 +151,7 @@ class VirtualDisplay:
         return Picture(Path(self.screen_file).read_bytes())
 
     def close(self):
-        if self.server.poll() is None:
-            self.server.terminate()
-            try:
-                self.server.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                self.server.kill()
-                self.server.wait()
+        stop_process(self.server)
         self.folder.cleanup()
 
     def __enter__(self):

@@ -19,6 +19,8 @@ import sys
 import time
 from pathlib import Path
 
+from x_display import stop_process
+
 DEFAULT_TIMEOUT = 5.0
 POLL_INTERVAL = 0.02
 # The window's own colours: text, background and text cursor.
@@ -157,13 +159,7 @@ class XtermWindow:
         return json.loads(Path(self.report_path).read_text())
 
     def close(self):
-        if self.xterm.poll() is None:
-            self.xterm.terminate()
-            try:
-                self.xterm.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                self.xterm.kill()
-                self.xterm.wait()
+        stop_process(self.xterm)
 
     def __enter__(self):
         return self
