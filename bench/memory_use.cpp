@@ -8,7 +8,8 @@
 #include <memory>
 
 #include "app/program.h"
-#include "platform/terminal_platform.h"
+#include "printer/printer_port.h"
+#include "terminal/terminal_platform.h"
 #include "support/allocation_counter.h"
 #include "support/figures.h"
 #include "support/key_script.h"
@@ -45,7 +46,8 @@ private:
 
 // The program in the child: the count goes back through report_fd.
 int run_counted(int report_fd) {
-    const auto terminal = TerminalPlatform::open();
+    PrinterPort printer{"/dev/null"};
+    const auto terminal = TerminalPlatform::open(printer);
     if (!terminal) return 1;
     CountingPlatform platform{*terminal};
     const auto session = std::make_unique<Session>(platform);

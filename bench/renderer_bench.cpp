@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/renderer.h"
+#include "terminal_codec/renderer.h"
 #include "support/sample_screens.h"
 
 namespace orbalix {

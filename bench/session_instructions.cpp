@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/renderer.h"
+#include "terminal_codec/renderer.h"
 #include "support/key_script.h"
 #include "support/script_platform.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/renderer.h"
+#include "terminal_codec/renderer.h"
 #include "support/figures.h"
 #include "support/key_script.h"
 #include "support/ncurses_presenter.h"

@@ -26,19 +26,14 @@ ALLOWED = {
     "report": ["session", "console", "data"],
     "app": ["entry", "views", "report", "session", "console", "data"],
     # main() alone picks the real backends.
-    "app/main.cpp": ["platform"],
-    "platform": ["console"],
-    # The browser backend: the console and the parts of the terminal layer that do no I/O.
-    "web_platform": [
-        "console",
-        "platform/escape_sequence.h",
-        "platform/key_decoder.h",
-        "platform/monotonic_clock.h",
-        "platform/pc_keys.h",
-        "platform/renderer.h",
-        "platform/terminal_colors.h",
-        "platform/terminal_glyphs.h",
-    ],
+    "app/main.cpp": ["terminal", "printer", "terminal_codec"],
+    # The terminal layer that does no I/O, shared by the terminal and the browser backends.
+    "terminal_codec": ["console"],
+    # The real terminal and the printer port: linked only into the executable.
+    "terminal": ["terminal_codec", "console"],
+    "printer": ["console"],
+    # The browser backend.
+    "web_platform": ["terminal_codec", "console"],
     # The browser's main() starts the program as app/main.cpp does.
     "web_platform/web_main.cpp": ["app", "session", "data"],
 }

@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "console/cp437.h"
-#include "platform/terminal_colors.h"
+#include "terminal_codec/terminal_colors.h"
 
 namespace orbalix::bench {
 namespace {

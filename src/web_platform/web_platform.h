@@ -5,8 +5,8 @@
 
 #include "console/platform.h"
 #include "console/screen.h"
-#include "platform/key_decoder.h"
-#include "platform/renderer.h"
+#include "terminal_codec/key_decoder.h"
+#include "terminal_codec/renderer.h"
 
 namespace orbalix {
 

@@ -8,7 +8,8 @@ import unittest
 from pathlib import Path
 
 CHECK = Path(__file__).resolve().parents[2] / "scripts" / "check_includes.py"
-ROOMS = ("data", "console", "session", "entry", "views", "report", "app", "platform")
+ROOMS = ("data", "console", "session", "entry", "views", "report", "app", "terminal_codec",
+         "terminal", "printer")
 
 
 def run_check(files: dict[str, str]) -> subprocess.CompletedProcess:
@@ -30,7 +31,7 @@ class IncludeCheck(unittest.TestCase):
             "entry/food_selector.cpp": '#include "entry/food_list.h"\n#include "session/session.h"\n'
                                        '#include "console/popups.h"\n#include <cstdio>\n#include <linux/kd.h>\n',
             "app/main_loop.cpp": '#include "views/analysis_viewer.h"\n#include "report/printed_report.h"\n',
-            "app/main.cpp": '#include "platform/terminal_platform.h"\n',
+            "app/main.cpp": '#include "terminal/terminal_platform.h"\n',
             "session/session.h": '#include "data/meal_list.h"\n',
         })
         self.assertEqual(result.returncode, 0, result.stderr)
@@ -43,9 +44,11 @@ class IncludeCheck(unittest.TestCase):
             ("report/printed_report.cpp", '#  include <app/frame_screens.h>\n', "app/frame_screens.h"),
             ("console/popups.cpp", '#include "data/food_record.h"\n', "data/food_record.h"),
             ("data/meal_list.h", '#include "console/screen.h"\n', "console/screen.h"),
-            ("session/session.h", '#include "platform/renderer.h"\n', "platform/renderer.h"),
-            ("app/program.cpp", '#include "platform/terminal_platform.h"\n', "platform/"),
-            ("platform/renderer.cpp", '#include "session/session.h"\n', "session/session.h"),
+            ("session/session.h", '#include "terminal_codec/renderer.h"\n', "terminal_codec/renderer.h"),
+            ("app/program.cpp", '#include "terminal/terminal_platform.h"\n', "terminal/"),
+            ("terminal_codec/renderer.cpp", '#include "session/session.h"\n', "session/session.h"),
+            ("terminal_codec/renderer.cpp", '#include "terminal/terminal_output.h"\n', "terminal/"),
+            ("terminal/terminal_session.cpp", '#include "printer/process_group.h"\n', "printer/"),
             ("entry/weight_entry.cpp", '#include "../views/totals_view.h"\n', "climbs out"),
             ("entry/food_search.cpp", '#include "./views/totals_view.h"\n', "views/totals_view.h"),
             ("data/nutrients.h", '#include "console//screen.h"\n', "console/screen.h"),
@@ -56,12 +59,12 @@ class IncludeCheck(unittest.TestCase):
                 self.assertEqual(result.returncode, 1)
                 self.assertIn(shown, result.stderr)
 
-    def test_a_room_may_be_allowed_single_headers_of_another(self):
-        allowed = run_check({"web_platform/web_platform.cpp": '#include "platform/renderer.h"\n'})
+    def test_the_browser_backend_links_the_codec_and_not_the_terminal(self):
+        allowed = run_check({"web_platform/web_platform.cpp": '#include "terminal_codec/terminal_state.h"\n'})
         self.assertEqual(allowed.returncode, 0, allowed.stderr)
-        refused = run_check({"web_platform/web_platform.cpp": '#include "platform/terminal_state.h"\n'})
+        refused = run_check({"web_platform/web_platform.cpp": '#include "terminal/terminal_output.h"\n'})
         self.assertEqual(refused.returncode, 1)
-        self.assertIn("platform/terminal_state.h", refused.stderr)
+        self.assertIn("terminal/terminal_output.h", refused.stderr)
 
     def test_a_room_without_a_row_in_the_table_fails(self):
         result = run_check({"screens/title.cpp": '#include "console/console.h"\n'})

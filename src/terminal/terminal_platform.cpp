@@ -1,0 +1,195 @@
+#include "terminal/terminal_platform.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "terminal_codec/monotonic_clock.h"
+#include "terminal/terminal_description.h"
+#include "terminal/terminal_output.h"
+
+namespace orbalix {
+namespace {
+
+// The most one frame can take; the size notice is far smaller.
+constexpr std::size_t FRAME_CAPACITY = MAX_FRAME_BYTES;
+// How long one frame may wait for a terminal that takes nothing before it is dropped.
+constexpr int FRAME_WRITE_TIMEOUT_MS = 1000;
+// Clears the whole terminal in its default colours, so a terminal larger than the screen
+// shows blanks around it.
+constexpr std::string_view CLEAR_ALL = "\x1b[0m\x1b[2J";
+
+std::string leave_bytes() {
+    std::string bytes{KeyDecoder::kitty_disable_sequence()};
+    bytes += Renderer::leave_sequence();
+    return bytes;
+}
+
+std::string enter_bytes() {
+    std::string bytes{Renderer::enter_sequence()};
+    bytes += KeyDecoder::kitty_enable_sequence();
+    return bytes;
+}
+
+}  // namespace
+
+std::unique_ptr<TerminalPlatform> TerminalPlatform::open(PrinterDevice& printer) {
+    return open(STDIN_FILENO, STDOUT_FILENO, printer);
+}
+
+std::unique_ptr<TerminalPlatform> TerminalPlatform::open(int input_fd, int output_fd,
+                                                         PrinterDevice& printer) {
+    if (!isatty(input_fd) || !isatty(output_fd)) {
+        std::fputs("orbalix: standard input and standard output must be a terminal\n", stderr);
+        return nullptr;
+    }
+    // A terminal that cannot show the screen is refused before a byte is sent to it.
+    const TerminalHints hints = read_terminal_hints();
+    if (const std::string refusal = terminal_refusal(hints); !refusal.empty()) {
+        std::fputs(refusal.c_str(), stderr);
+        return nullptr;
+    }
+    std::unique_ptr<TerminalPlatform> platform{
+        new TerminalPlatform(input_fd, output_fd, capabilities_from_hints(hints), printer)};
+    if (!platform->start()) {
+        std::fputs("orbalix: the terminal cannot be switched to raw mode\n", stderr);
+        return nullptr;
+    }
+    return platform;
+}
+
+TerminalPlatform::TerminalPlatform(int input_fd, int output_fd, const TerminalCapabilities& caps,
+                                   PrinterDevice& printer)
+    : input_fd_{input_fd},
+      output_fd_{open_terminal_output(output_fd)},
+      owns_output_{output_fd_ != output_fd},
+      renderer_{caps},
+      tones_{output_fd_},
+      printer_{printer} {
+    frame_.reserve(FRAME_CAPACITY);
+}
+
+TerminalPlatform::~TerminalPlatform() {
+    session_.end();
+    if (owns_output_) ::close(output_fd_);
+}
+
+bool TerminalPlatform::start() {
+    if (!session_.begin(input_fd_, output_fd_, enter_bytes(), leave_bytes(),
+                        Renderer::update_end_sequence()))
+        return false;
+    fits_ = screen_fits(read_terminal_size(output_fd_));
+    if (!fits_) show_current_size();
+    return true;
+}
+
+// Called after a window-size change: the notice while too small, else the whole screen anew.
+void TerminalPlatform::show_current_size() {
+    const TerminalSize size = read_terminal_size(output_fd_);
+    fits_ = screen_fits(size);
+    renderer_.invalidate();
+    if (!fits_) {
+        compose_size_notice(size, frame_);
+        (void)write_fully(output_fd_, frame_, FRAME_WRITE_TIMEOUT_MS);
+        return;
+    }
+    (void)write_fully(output_fd_, CLEAR_ALL, FRAME_WRITE_TIMEOUT_MS);
+    write_frame();
+}
+
+void TerminalPlatform::write_frame() {
+    renderer_.render(shown_, frame_);
+    if (frame_.empty()) return;
+    const bool bracketed = Renderer::opens_update(frame_);
+    if (bracketed) session_.set_update_open(true);
+    // A frame that did not get through in full leaves the terminal unknown: repaint all next.
+    // Its update stays open until a whole bracketed frame closes it, or the session's end does.
+    if (write_fully(output_fd_, frame_, FRAME_WRITE_TIMEOUT_MS) != WriteOutcome::WRITTEN) {
+        renderer_.invalidate();
+        return;
+    }
+    if (bracketed) session_.set_update_open(false);
+}
+
+void TerminalPlatform::present(const Screen& screen) {
+    shown_ = screen;
+    if (fits_) write_frame();
+}
+
+// Reads what the terminal has sent into the decoder; false when it has hung up. Keys that
+// arrive while the terminal is too small are dropped at once: the user cannot see what they
+// would do.
+bool TerminalPlatform::fill_decoder() {
+    std::uint8_t bytes[512];
+    const ssize_t n = read(input_fd_, bytes, sizeof bytes);
+    if (n > 0) {
+        decoder_.feed(bytes, static_cast<std::size_t>(n));
+        if (!fits_)
+            while (decoder_.next(monotonic_ms())) {
+            }
+        return true;
+    }
+    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+    return false;  // 0 bytes: the end of input; EIO: the terminal hung up
+}
+
+KeyStroke TerminalPlatform::wait_key() {
+    for (;;) {
+        if (session_.take_resize()) show_current_size();
+        if (const std::optional<KeyStroke> key = decoder_.next(monotonic_ms())) {
+            if (fits_) return *key;
+            continue;  // a lone Esc that resolved while the notice shows: dropped too
+        }
+        // Only a run in progress needs to learn that input has run dry; a key typed alone costs
+        // no extra look at the terminal.
+        if (type_ahead_.in_run() && !keys_waiting()) type_ahead_.input_ran_dry();
+        // The decoder's wait for a lone Esc is the only time-out; without one, poll sleeps
+        // until a byte or a resize arrives.
+        const int wait = decoder_.wait_ms(monotonic_ms());
+        pollfd watched[2] = {{input_fd_, POLLIN, 0}, {session_.resize_fd(), POLLIN, 0}};
+        const int ready = poll(watched, 2, wait == 0 ? 1 : wait);
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            throw InputClosed{"the terminal cannot be waited on"};
+        }
+        if (watched[0].revents & POLLNVAL) throw InputClosed{"the terminal is closed"};
+        // A hang-up shows as POLLHUP or POLLERR; the read then answers 0 or EIO.
+        if ((watched[0].revents & (POLLIN | POLLHUP | POLLERR)) && !fill_decoder())
+            throw InputClosed{"the terminal hung up"};
+    }
+}
+
+// A key is waiting when the decoder holds one or the terminal has bytes not yet read. Those
+// bytes may turn out to be no key (a terminal's report); the cue then merely skipped a wait.
+// A hang-up counts as waiting too: the next wait for a key ends the program at once.
+bool TerminalPlatform::keys_waiting() const {
+    if (decoder_.has_key()) return true;
+    pollfd watched{input_fd_, POLLIN, 0};
+    return poll(&watched, 1, 0) > 0 && watched.revents != 0;
+}
+
+void TerminalPlatform::tone(int frequency_hz, int duration_ms) {
+    const TonePlan plan = type_ahead_.plan(frequency_hz, duration_ms, keys_waiting());
+    if (plan.sound) tones_.start(frequency_hz, duration_ms);
+    if (plan.wait) sleep_ms(duration_ms);
+}
+
+bool TerminalPlatform::printer_open() {
+    return printer_.open();
+}
+
+std::uint8_t TerminalPlatform::printer_put(std::uint8_t byte) {
+    return printer_.put(byte);
+}
+
+void TerminalPlatform::printer_close() {
+    printer_.close();
+}
+
+void TerminalPlatform::bell() {
+    tones_.bell();
+}
+
+}  // namespace orbalix

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "console/screen.h"
+#include "terminal_codec/terminal_capabilities.h"
+#include "terminal_codec/terminal_state.h"
+
+namespace orbalix {
+
+// The most bytes one render can append: every cell with a move, a full colour change, a
+// character set switch and a three-byte glyph, plus the frame's start and end.
+inline constexpr std::size_t MAX_FRAME_BYTES = SCREEN_COLUMNS * SCREEN_ROWS * 64 + 256;
+
+// Turns presented screens into the bytes that bring a terminal from one frame to the next.
+class Renderer {
+public:
+    explicit Renderer(const TerminalCapabilities& caps);
+
+    // Appends to out (cleared first by the renderer) the bytes that turn the terminal from the
+    // last rendered frame into this one: only changed cells, few cursor moves and SGR changes,
+    // then the cursor's position/visibility/shape; the whole wrapped in CSI ?2026h ... CSI ?2026l
+    // unless it is short enough to reach the terminal in one piece anyway. Empty out when
+    // nothing changed. The first call, or the first after invalidate(), repaints all. Nothing
+    // is allocated once out has MAX_FRAME_BYTES of capacity.
+    void render(const Screen& screen, std::string& out);
+
+    // The next render repaints the whole screen (after a resize, or when the terminal was cleared).
+    void invalidate();
+
+    // Bytes that start a session: alternate screen (CSI ?1049h), autowrap off (CSI ?7l), SGR 0,
+    // clear.
+    [[nodiscard]] static std::string_view enter_sequence();
+
+    // Bytes that end it: SGR 0, ASCII character set, cursor shape reset (CSI 0 SP q), cursor
+    // shown (CSI ?25h), autowrap on, leave alternate screen.
+    [[nodiscard]] static std::string_view leave_sequence();
+
+    // Whether a rendered frame opens a synchronized update (CSI ?2026h), which its last bytes
+    // close again.
+    [[nodiscard]] static bool opens_update(std::string_view frame);
+    // The bytes that close a synchronized update (CSI ?2026l): sent on leaving only when a
+    // frame that opened one did not get through whole, since some terminals warn of a close
+    // without an open.
+    [[nodiscard]] static std::string_view update_end_sequence();
+
+private:
+    // Brings the cursor to (column, row): by a move, or by writing again the unchanged cells
+    // between when that is shorter.
+    void approach(std::string& out, int column, int row);
+    // The number of target cells from (column, row) on that are blanks of cell's background.
+    [[nodiscard]] int blank_run(const Screen& screen, int column, int row, Cell blank) const;
+
+    bool background_color_erase_;
+    TerminalState terminal_;
+    std::array<Cell, SCREEN_COLUMNS * SCREEN_ROWS> shown_{};  // visible parts as last rendered
+    bool shown_valid_ = false;
+};
+
+}  // namespace orbalix

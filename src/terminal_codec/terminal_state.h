@@ -1,0 +1,75 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "console/screen.h"
+#include "terminal_codec/terminal_capabilities.h"
+#include "terminal_codec/terminal_glyphs.h"
+
+namespace orbalix {
+
+// What the terminal is known to have set (cursor, colours, blink, character set, cursor
+// look) and the shortest bytes that change it. Unknown parts are sent in full.
+class TerminalState {
+public:
+    explicit TerminalState(const TerminalCapabilities& caps);
+
+    // Forgets everything known; the next operations send what they need in full.
+    void forget();
+    // Resets the attributes and the character set and clears the terminal's whole screen.
+    void clear(std::string& out);
+
+    // The number of bytes a move of the cursor to (column, row) takes; 0 when it is there.
+    [[nodiscard]] int move_cost(int column, int row) const;
+    // Moves the cursor to (column, row) by the shortest sequence.
+    void move_to(std::string& out, int column, int row);
+    // The cursor's column, or 0 when it is not known.
+    [[nodiscard]] int cursor_column() const { return column_; }
+    // The cursor's row, or 0 when it is not known.
+    [[nodiscard]] int cursor_row() const { return row_; }
+
+    // Whether cell (as visible_part gives it) can be written without a change of colours,
+    // blink or character set.
+    [[nodiscard]] bool writes_as_is(Cell cell) const;
+    // The number of bytes the glyph of cell takes.
+    [[nodiscard]] int glyph_length(Cell cell) const;
+    // Writes cell at the cursor after setting what it needs; the cursor steps right.
+    void write(std::string& out, Cell cell);
+    // Paints count cells from the cursor as blanks with the background of blank, by an
+    // erase of exactly those cells; the cursor stays. Only for terminals whose erases paint
+    // the background.
+    void erase(std::string& out, Cell blank, int count);
+
+    // Shows the cursor at the screen's position with the look of its shape, or hides it. A
+    // shown cursor marks where the user types, so the colours of the cell under it are set
+    // as well: the next typed character then needs no colour change.
+    void place_cursor(std::string& out, const Screen& screen);
+
+private:
+    // Sends the SGR changes that cell needs.
+    void set_pen(std::string& out, Cell cell);
+    // Switches G0 to the DEC line-drawing set or back to ASCII.
+    void set_line_drawing(std::string& out, bool on);
+
+    ColorMode colors_;
+    std::array<TerminalGlyph, 256> glyphs_{};
+    int column_ = 0;       // 0: not known
+    int row_ = 0;          // 0: not known
+    int foreground_ = -1;  // the colour as sent: 0..15, or 0..7 in ANSI_8; -1 not known
+    int background_ = -1;
+    int blink_ = -1;
+    int bold_ = -1;
+    int line_drawing_ = -1;
+    int cursor_visible_ = -1;
+    int cursor_style_ = -1;  // the DECSCUSR parameter last sent
+};
+
+// The part of a cell that can be seen: a blank (0x00, 0x20, 0xFF) becomes a space with its
+// background only, since neither foreground nor blink shows on it.
+[[nodiscard]] constexpr Cell visible_part(Cell cell) {
+    if (!blank_glyph(cell.character)) return cell;
+    return Cell{' ', static_cast<std::uint8_t>(cell.attribute & 0x70)};
+}
+
+}  // namespace orbalix

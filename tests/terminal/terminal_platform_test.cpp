@@ -1,0 +1,208 @@
+#include "terminal/terminal_platform.h"
+
+#include <gtest/gtest.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <thread>
+
+#include "printer/printer_port.h"
+#include "support/pty_pair.h"
+
+namespace orbalix {
+namespace {
+
+// A printer these tests never open.
+PrinterDevice& no_printer() {
+    static PrinterPort unused{"/dev/null"};
+    return unused;
+}
+
+using namespace std::chrono_literals;
+
+double thread_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Waits until the program has read everything typed so far.
+void wait_until_read(const PtyPair& pty) {
+    while (pty.unread_input() > 0) std::this_thread::sleep_for(1ms);
+}
+
+Screen screen_with(std::string_view text) {
+    Screen screen{};
+    for (std::size_t i = 0; i < text.size(); ++i)
+        screen.at(static_cast<int>(i) + 1, 1).character = static_cast<std::uint8_t>(text[i]);
+    return screen;
+}
+
+TEST(TerminalPlatform, RefusesWhenInputOrOutputIsNotATerminal) {
+    int pipe_fds[2];
+    ASSERT_EQ(pipe(pipe_fds), 0);
+    PtyPair pty;
+    for (const auto& [in, out] :
+         {std::pair{pipe_fds[0], pty.follower()}, std::pair{pty.follower(), pipe_fds[1]}}) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(TerminalPlatform::open(in, out, no_printer()), nullptr);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << said;  // exactly one line
+    }
+    EXPECT_EQ(pty.take_output(), "");  // the terminal was not touched
+    close(pipe_fds[0]);
+    close(pipe_fds[1]);
+}
+
+TEST(TerminalPlatform, RefusesATerminalThatCannotShowTheScreenWithoutTouchingIt) {
+    const std::string term = std::getenv("TERM") != nullptr ? std::getenv("TERM") : "";
+    PtyPair pty;
+    const termios before = [&pty] {
+        termios t{};
+        tcgetattr(pty.follower(), &t);
+        return t;
+    }();
+    for (const char* refused : {"dumb", ""}) {
+        setenv("TERM", refused, 1);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(TerminalPlatform::open(pty.follower(), pty.follower(), no_printer()), nullptr) << refused;
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+    }
+    setenv("TERM", term.c_str(), 1);
+    EXPECT_EQ(pty.take_output(), "");
+    termios after{};
+    tcgetattr(pty.follower(), &after);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+}
+
+TEST(TerminalPlatform, LeavesWithoutClosingAnUpdateWhenEveryFrameGotThrough) {
+    PtyPair pty;
+    {
+        const auto platform = TerminalPlatform::open(pty.follower(), pty.follower(), no_printer());
+        ASSERT_NE(platform, nullptr);
+        platform->present(screen_with("a whole frame, synchronized"));
+        const std::string frame = pty.take_output();
+        ASSERT_NE(frame.find("\x1b[?2026l"), std::string::npos);
+    }
+    const std::string leave = pty.take_output();
+    EXPECT_NE(leave.find("\x1b[?1049l"), std::string::npos) << leave;
+    EXPECT_EQ(leave.find("\x1b[?2026l"), std::string::npos) << leave;
+}
+
+TEST(TerminalPlatform, HandsOverTypedKeysAndEndsWhenTheTerminalHangsUp) {
+    PtyPair pty;
+    const auto platform = TerminalPlatform::open(pty.follower(), pty.follower(), no_printer());
+    ASSERT_NE(platform, nullptr);
+    pty.type("a\x1b[21~\x03\x1a\x13");  // Ctrl-C, Ctrl-Z and Ctrl-S are keys like any other
+    EXPECT_EQ(platform->wait_key().character, 'a');
+    EXPECT_EQ(platform->wait_key(), (KeyStroke{0, 0x44}));  // F10
+    for (const int control : {0x03, 0x1A, 0x13}) EXPECT_EQ(platform->wait_key().character, control);
+
+    std::thread terminal_goes_away{[&pty] {
+        std::this_thread::sleep_for(200ms);
+        pty.hang_up();
+    }};
+    const double cpu_before = thread_cpu_ms();
+    EXPECT_THROW((void)platform->wait_key(), InputClosed);
+    terminal_goes_away.join();
+    EXPECT_LT(thread_cpu_ms() - cpu_before, 50.0) << "the wait used the processor";
+    platform->present(screen_with("after the hang-up"));  // returns: nothing to write to
+    EXPECT_THROW((void)platform->wait_key(), InputClosed);
+}
+
+TEST(TerminalPlatform, LoneEscapeArrivesAfterItsWait) {
+    PtyPair pty;
+    const auto platform = TerminalPlatform::open(pty.follower(), pty.follower(), no_printer());
+    ASSERT_NE(platform, nullptr);
+    pty.type("\x1b");
+    EXPECT_EQ(platform->wait_key().character, 27);
+}
+
+TEST(TerminalPlatform, SmallTerminalShowsTheNoticeDropsKeysAndRepaintsWhenLargeEnough) {
+    PtyPair pty;
+    pty.set_size(60, 20);
+    const auto platform = TerminalPlatform::open(pty.follower(), pty.follower(), no_printer());
+    ASSERT_NE(platform, nullptr);
+    platform->present(screen_with("HELLO"));
+    const std::string notice = pty.take_output();
+    EXPECT_NE(notice.find("ORBALIX needs a terminal of at least 80 x 25; this one is"),
+              std::string::npos)
+        << notice;
+    EXPECT_NE(notice.find("60 x 20."), std::string::npos) << notice;  // wrapped to 60 columns
+    EXPECT_EQ(notice.find("HELLO"), std::string::npos) << "drawn while too small";
+
+    std::string repaint;
+    std::thread user{[&] {
+        pty.type("x");
+        wait_until_read(pty);
+        pty.set_size(100, 30);
+        std::raise(SIGWINCH);
+        const auto give_up = std::chrono::steady_clock::now() + 5s;
+        while (repaint.find("HELLO") == std::string::npos &&
+               std::chrono::steady_clock::now() < give_up) {
+            repaint += pty.take_output();
+            std::this_thread::sleep_for(1ms);
+        }
+        pty.type("y");
+    }};
+    const KeyStroke first = platform->wait_key();
+    user.join();
+    EXPECT_EQ(first.character, 'y');  // the x typed over the notice is gone
+    EXPECT_NE(repaint.find("HELLO"), std::string::npos) << "no repaint when large enough";
+    EXPECT_NE(repaint.find("\x1b[2J"), std::string::npos) << "the larger terminal is not cleared";
+}
+
+TEST(TerminalPlatform, ToneIsOneBellAndTakesItsWholeDuration) {
+    PtyPair pty;
+    const auto platform = TerminalPlatform::open(pty.follower(), pty.follower(), no_printer());
+    ASSERT_NE(platform, nullptr);
+    (void)pty.take_output();
+    const auto start = std::chrono::steady_clock::now();
+    platform->tone(500, 120);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 120ms);
+    EXPECT_EQ(pty.take_output(), "\a");
+    platform->bell();
+    EXPECT_EQ(pty.take_output(), "\a");
+}
+
+TEST(TerminalPlatform, RefusedKeysTypedAheadSoundOneBellAndATypedOneWaitsItsTone) {
+    PtyPair pty;
+    const auto platform = TerminalPlatform::open(pty.follower(), pty.follower(), no_printer());
+    ASSERT_NE(platform, nullptr);
+    (void)pty.take_output();
+    pty.type("~~~~~");
+    while (pty.unread_input() < 5) std::this_thread::sleep_for(1ms);  // all there at once
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(platform->wait_key().character, '~');
+        platform->tone(250, 20);
+    }
+    EXPECT_EQ(pty.take_output(), "\a") << "one bell for the run";
+
+    pty.type("~");
+    EXPECT_EQ(platform->wait_key().character, '~');
+    const auto start = std::chrono::steady_clock::now();
+    platform->tone(250, 20);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 20ms) << "a key typed alone waits";
+    EXPECT_EQ(pty.take_output(), "\a");
+
+    pty.type("~");
+    EXPECT_EQ(platform->wait_key().character, '~');
+    pty.type("yz");  // bytes not yet read from the terminal are waiting keys too
+    while (pty.unread_input() < 2) std::this_thread::sleep_for(1ms);
+    const auto confirmation = std::chrono::steady_clock::now();
+    platform->tone(800, 150);
+    EXPECT_GE(std::chrono::steady_clock::now() - confirmation, 150ms) << "only refused keys skip";
+    platform->tone(250, 20);
+    EXPECT_EQ(platform->wait_key().character, 'y');
+    EXPECT_EQ(platform->wait_key().character, 'z');
+    platform->tone(250, 20);  // the end of that run: silent
+    EXPECT_EQ(pty.take_output(), "\a\a");
+}
+
+}  // namespace
+}  // namespace orbalix

@@ -1,0 +1,154 @@
+#include "terminal_codec/terminal_capabilities.h"
+#include "terminal/terminal_description.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace orbalix {
+namespace {
+
+TEST(TerminalCapabilities, ColoursComeFromColortermThenTerminfoThenTheName) {
+    struct Row {
+        TerminalHints hints;
+        ColorMode colors;
+    };
+    const Row ROWS[] = {
+        {{"truecolor", "xterm", "", true, 8, false, false}, ColorMode::TRUECOLOR},
+        {{"24bit", "", "", false, -1, false, false}, ColorMode::TRUECOLOR},
+        {{"yes", "xterm-256color", "", true, 256, false, true}, ColorMode::XTERM_256},
+        {{"", "xterm-direct", "", true, 16777216, true, false}, ColorMode::TRUECOLOR},
+        {{"", "tmux-256color", "", true, 256, false, false}, ColorMode::XTERM_256},
+        {{"", "xterm-16color", "", true, 16, false, false}, ColorMode::ANSI_16},
+        {{"", "linux", "", true, 8, false, true}, ColorMode::ANSI_8},
+        {{"", "vt100", "", true, -1, false, false}, ColorMode::MONOCHROME},
+        {{"", "vt52", "", true, 2, false, false}, ColorMode::MONOCHROME},
+        // NO_COLOR wins over everything.
+        {{"truecolor", "xterm-256color", "", true, 256, false, true, true, true},
+         ColorMode::MONOCHROME},
+        // No description found: the name decides.
+        {{"", "foot-direct", "", false, -1, false, false}, ColorMode::TRUECOLOR},
+        {{"", "screen-256color", "", false, -1, false, false}, ColorMode::XTERM_256},
+        {{"", "linux", "", false, -1, false, false}, ColorMode::ANSI_8},
+        {{"", "", "", false, -1, false, false}, ColorMode::ANSI_16},
+        {{"", "kitty-new", "", false, -1, false, false}, ColorMode::ANSI_16},
+    };
+    for (const Row& r : ROWS)
+        EXPECT_EQ(capabilities_from_hints(r.hints).colors, r.colors)
+            << r.hints.term << " " << r.hints.colorterm;
+}
+
+TEST(TerminalCapabilities, Utf8WhenTheLocaleNamesItAndEraseOnlyWhenDeclared) {
+    struct Row {
+        std::string_view locale;
+        bool utf8;
+    };
+    static constexpr Row ROWS[] = {
+        {"en_US.UTF-8", true}, {"de_DE.utf8", true}, {"C.UTF-8", true}, {"fr_FR.Utf-8@euro", true},
+        {"C", false},          {"POSIX", false},     {"", false},       {"en_US.ISO-8859-1", false},
+        {"utf", false},
+    };
+    for (const Row& r : ROWS) {
+        const TerminalHints hints{"", "xterm", r.locale, true, 8, false, true};
+        EXPECT_EQ(capabilities_from_hints(hints).utf8, r.utf8) << r.locale;
+    }
+    EXPECT_TRUE(
+        capabilities_from_hints({"", "xterm", "", true, 8, false, true}).background_color_erase);
+    EXPECT_FALSE(capabilities_from_hints({"", "tmux-256color", "", true, 256, false, false})
+                     .background_color_erase);
+}
+
+TEST(TerminalRefusal, OnlyTerminalsThatCannotAddressTheCursorOrHaveNoName) {
+    struct Row {
+        TerminalHints hints;
+        bool refused;
+    };
+    const Row ROWS[] = {
+        {{"", "", "", false, -1, false, false, false}, true},       // TERM unset
+        {{"", "dumb", "", true, -1, false, false, false}, true},    // no cursor addressing
+        {{"", "dumb", "", false, -1, false, false, false}, true},   // even without a description
+        {{"", "lpr", "", true, -1, false, false, false}, true},     // a printer's description
+        {{"", "vt100", "", true, -1, false, false, true}, false},   // no colours, but a cursor
+        {{"", "xterm", "", true, 8, false, true, true}, false},
+        {{"", "xterm-ghostty", "", false, -1, false, false, false}, false},  // not described here
+    };
+    for (const Row& r : ROWS) {
+        const std::string said = terminal_refusal(r.hints);
+        EXPECT_EQ(!said.empty(), r.refused) << r.hints.term;
+        if (r.refused) {
+            EXPECT_EQ(said.find('\n'), said.size() - 1) << said;  // one line
+        }
+    }
+    // The name is shown, but never as control bytes.
+    const std::string said = terminal_refusal({"", "dumb\x1b]0;x\x07", "", true, -1});
+    EXPECT_EQ(said.find('\x1b'), std::string::npos) << said;
+    EXPECT_NE(said.find("dumb?]0;x?"), std::string::npos) << said;
+}
+
+// The environment of one test, put back afterwards.
+class Environment {
+public:
+    Environment(const char* colorterm, const char* term, const char* lang) {
+        set("COLORTERM", colorterm);
+        set("TERM", term);
+        set("LANG", lang);
+        set("LC_ALL", nullptr);
+        set("LC_CTYPE", nullptr);
+    }
+    ~Environment() {
+        for (const Saved& s : saved_) set(s.name, s.had ? s.value.c_str() : nullptr, false);
+    }
+
+private:
+    struct Saved {
+        const char* name;
+        bool had;
+        std::string value;
+    };
+    void set(const char* name, const char* value, bool save = true) {
+        if (save) {
+            const char* old = std::getenv(name);
+            saved_.push_back({name, old != nullptr, old != nullptr ? old : ""});
+        }
+        if (value != nullptr)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    std::vector<Saved> saved_;
+};
+
+TEST(TerminalCapabilities, DetectionReadsTheInstalledTerminalDescription) {
+    {
+        const Environment env{nullptr, "xterm-256color", "C.UTF-8"};
+        const TerminalCapabilities caps = capabilities_from_hints(read_terminal_hints());
+        EXPECT_EQ(caps.colors, ColorMode::XTERM_256);
+        EXPECT_TRUE(caps.utf8);
+        EXPECT_TRUE(caps.background_color_erase);  // xterm declares bce
+    }
+    {
+        const Environment env{nullptr, "vt100", "C.UTF-8"};
+        const TerminalHints hints = read_terminal_hints();
+        EXPECT_TRUE(hints.terminfo_found && hints.terminfo_cup);
+        EXPECT_EQ(capabilities_from_hints(hints).colors, ColorMode::MONOCHROME);
+    }
+    {
+        const Environment env{nullptr, "dumb", "C.UTF-8"};
+        const TerminalHints hints = read_terminal_hints();
+        EXPECT_TRUE(hints.terminfo_found);
+        EXPECT_FALSE(hints.terminfo_cup);
+    }
+    {
+        // A name with a slash is never looked up as a file.
+        const Environment env{"truecolor", "../../xterm-256color", "C"};
+        const TerminalCapabilities caps = capabilities_from_hints(read_terminal_hints());
+        EXPECT_EQ(caps.colors, ColorMode::TRUECOLOR);
+        EXPECT_FALSE(caps.utf8);
+        EXPECT_FALSE(caps.background_color_erase);
+    }
+}
+
+}  // namespace
+}  // namespace orbalix
