@@ -5,15 +5,18 @@
 
 #include "console/platform.h"
 #include "console/screen.h"
+#include "console/type_ahead_tones.h"
 #include "terminal_codec/key_decoder.h"
 #include "terminal_codec/renderer.h"
+#include "web_platform/screen_narrator.h"
 
 namespace orbalix {
 
 // The machine in a web page: the screen rendered as terminal bytes for the page's terminal
 // emulator, keys decoded from what it sends, tones as square waves, and a printer that
 // collects the report and hands it to the page as UTF-8 text. Waiting (for a key, through a
-// tone) suspends the program and lets the page run.
+// tone) suspends the program and lets the page run. Each time it waits for a key with nothing
+// typed left, it hands the page the words for what changed on the screen.
 class WebPlatform : public Platform {
 public:
     WebPlatform();
@@ -23,7 +26,8 @@ public:
     // Waits for one key from what the page has typed; never ends, as a page always has a
     // keyboard.
     KeyStroke wait_key() override;
-    // Plays the tone at its pitch and waits its full duration.
+    // Plays the tone at its pitch and waits its full duration, but for a refused key while
+    // more keys are waiting (TypeAheadTones): a pasted run of refused keys sounds one cue.
     void tone(int frequency_hz, int duration_ms) override;
     // Always true: the report goes to the page, which offers it as a download.
     bool printer_open() override;
@@ -35,9 +39,13 @@ public:
 private:
     // Moves what the page has typed into the decoder; false when nothing was waiting.
     bool take_input();
+    // Whether a key or typed bytes are waiting to be taken.
+    [[nodiscard]] bool keys_waiting() const;
 
     Renderer renderer_;
     KeyDecoder decoder_;
+    TypeAheadTones type_ahead_;
+    ScreenNarrator narrator_;
     std::string frame_;   // reserved once: rendering never allocates
     std::string report_;  // code page 437 bytes of the report being printed
 };
