@@ -135,8 +135,14 @@ View help_view(const Screen& screen) {
     return {"help", {{"help", lines + "\nEsc To Exit."}}};
 }
 
+// The question inside its box, without what the box covers only in part.
 View question_view(const Screen& screen, int row) {
-    std::string question = words_of(row_of(screen, row));
+    const std::string text = row_of(screen, row);
+    const std::size_t at = text.find("Sure (Y/N) ?");
+    const std::size_t left = text.rfind('\xB3', at);
+    const std::size_t right = text.find('\xB3', at);
+    const std::size_t start = left == std::string::npos ? 0 : left + 1;
+    std::string question = words_of(std::string_view(text).substr(start, right - start));
     const std::size_t colon = question.find(" :");
     if (colon != std::string::npos) question.erase(colon, 1);
     return {"question", {{"question", question}}};
