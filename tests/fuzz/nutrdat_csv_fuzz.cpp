@@ -13,6 +13,7 @@
 
 #include "build.h"
 #include "csv_reader.h"
+#include "data/csv_text.h"
 #include "data/food_record.h"
 #include "mapping.h"
 

@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "check.h"
+#include "data/csv_text.h"
 #include "data/food_record.h"
 #include "food_names.h"
 #include "formatted.h"
@@ -296,7 +297,10 @@ bool convert_names(std::vector<Food>& foods, const Mapping& mapping, BuildResult
             result.warnings.push_back(formatted("line %d: %s", line, w.c_str()));
     };
     for (const Food& food : foods) {
-        FoodName name = food_name_from_utf8(mapping.as_stored ? food.name : trimmed(food.name));
+        // A dump writes a name that a spreadsheet would take for a formula with a text mark
+        // before it; a source's names are its own.
+        FoodName name = food_name_from_utf8(mapping.as_stored ? text_from_csv_value(food.name)
+                                                              : trimmed(food.name));
         warn(food.line, name.warnings);
         if (mapping.upper_names) {
             name = upper_cased(name.bytes);
