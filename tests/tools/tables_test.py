@@ -57,8 +57,9 @@ class DumpThenBuild(unittest.TestCase):
                 status, csv, err = run(NUTRDAT, "dump", source, "--csv")
                 self.assertEqual(status, 0, err)
                 tmp.file("dump.csv", csv)
+                # The awkward values hold more than a food can: built as asked.
                 status, _, err = run(NUTRDAT, "build", os.path.join(tmp.path, "dump.csv"),
-                                     "-o", os.path.join(tmp.path, "out.dat"))
+                                     "-o", os.path.join(tmp.path, "out.dat"), "--allow-implausible")
                 self.assertEqual(status, 0, err)
                 self.assertEqual(tmp.read("out.dat"), table)
 
