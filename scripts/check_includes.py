@@ -18,7 +18,8 @@ from pathlib import Path
 # ("platform/renderer.h"). A key may also be one file ("app/main.cpp"): its entry adds to
 # its room's. Lists are not transitive: write every room that may be reached directly.
 ALLOWED = {
-    "data": [],
+    # Food names are code page 437 text; the code page is the one thing data takes from console.
+    "data": ["console/cp437.h"],
     "console": [],
     "session": ["console", "data"],
     "entry": ["session", "console", "data"],
