@@ -265,7 +265,7 @@ int run_add(const std::vector<std::string_view>& args) {
     warn_all(own_path, own.result.warnings);
     if (!own.result.ok) return failed(own_path + ": " + own.result.error);
     if (own.records.empty()) return failed(own_path + ": no foods to add");
-    const AddResult added = add_foods(base.bytes, own.records, replace);
+    const AddResult added = add_foods(base.bytes, own.records, own_path, own.lines, replace);
     if (!added.ok) return failed(added.error);
     warn_all(output, added.warnings);
     const std::string error =
