@@ -39,7 +39,7 @@ bool WebPlatform::take_input() {
     return count > 0;
 }
 
-bool WebPlatform::keys_waiting() const {
+bool WebPlatform::keys_waiting() {
     return decoder_.has_key() || orbalix_host_input_waiting();
 }
 
@@ -48,9 +48,8 @@ KeyStroke WebPlatform::wait_key() {
         // New bytes are taken only when no key is ready, so the decoder's queue never fills.
         if (const std::optional<KeyStroke> key = decoder_.next(monotonic_ms())) return *key;
         if (take_input()) continue;
-        // Nothing typed is left: a run of refused keys has ended, and what the screen now
-        // shows is said once, not at every key of a paste.
-        type_ahead_.input_ran_dry();
+        // Nothing typed is left: what the screen now shows is said once, not at every key of
+        // a paste.
         const std::string words = narrator_.take_words();
         if (!words.empty()) orbalix_host_announce(words.data(), words.size());
         // The decoder's wait for a lone Esc is the only time-out.
@@ -58,12 +57,20 @@ KeyStroke WebPlatform::wait_key() {
     }
 }
 
-void WebPlatform::tone(int frequency_hz, int duration_ms) {
+void WebPlatform::note_tone(int frequency_hz, int duration_ms) {
     if (frequency_hz == REJECTED_KEY_CUE.frequency_hz && duration_ms == REJECTED_KEY_CUE.duration_ms)
         narrator_.key_refused();
-    const TonePlan plan = type_ahead_.plan(frequency_hz, duration_ms, keys_waiting());
-    if (plan.sound) orbalix_host_sound(frequency_hz, duration_ms);
-    if (plan.wait) orbalix_host_sleep(duration_ms);
+}
+
+void WebPlatform::tone(int frequency_hz, int duration_ms) {
+    note_tone(frequency_hz, duration_ms);
+    orbalix_host_sound(frequency_hz, duration_ms);
+    orbalix_host_sleep(duration_ms);
+}
+
+void WebPlatform::start_tone(int frequency_hz, int duration_ms) {
+    note_tone(frequency_hz, duration_ms);
+    orbalix_host_sound(frequency_hz, duration_ms);
 }
 
 bool WebPlatform::printer_open() {

@@ -5,7 +5,6 @@
 
 #include "console/platform.h"
 #include "console/screen.h"
-#include "console/type_ahead_tones.h"
 #include "terminal_codec/key_decoder.h"
 #include "terminal_codec/renderer.h"
 #include "web_platform/screen_narrator.h"
@@ -26,9 +25,13 @@ public:
     // Waits for one key from what the page has typed; never ends, as a page always has a
     // keyboard.
     KeyStroke wait_key() override;
-    // Plays the tone at its pitch and waits its full duration, but for a refused key while
-    // more keys are waiting (TypeAheadTones): a pasted run of refused keys sounds one cue.
+    // Whether keys, or typed bytes not yet decoded, are waiting: a paste is keys already
+    // waiting, so its refused keys follow the console's type-ahead rule.
+    [[nodiscard]] bool keys_waiting() override;
+    // Plays the tone at its pitch and waits its full duration.
     void tone(int frequency_hz, int duration_ms) override;
+    // Plays the tone at its pitch and returns at once.
+    void start_tone(int frequency_hz, int duration_ms) override;
     // Always true: the report goes to the page, which offers it as a download.
     bool printer_open() override;
     // Keeps the byte for the report; always accepted (0x10).
@@ -39,12 +42,11 @@ public:
 private:
     // Moves what the page has typed into the decoder; false when nothing was waiting.
     bool take_input();
-    // Whether a key or typed bytes are waiting to be taken.
-    [[nodiscard]] bool keys_waiting() const;
+    // Tells the narrator of the cue of a refused key.
+    void note_tone(int frequency_hz, int duration_ms);
 
     Renderer renderer_;
     KeyDecoder decoder_;
-    TypeAheadTones type_ahead_;
     ScreenNarrator narrator_;
     std::string frame_;   // reserved once: rendering never allocates
     std::string report_;  // code page 437 bytes of the report being printed

@@ -134,7 +134,8 @@ struct Viewer {
     Viewer(std::initializer_list<std::string_view> names,
            std::initializer_list<MealEntry> entries, std::initializer_list<KeyCode> keys) {
         session.foods = make_food_table(names);
-        for (const MealEntry& e : entries) append_meal_entry(session.meal, e.food, e.grams);
+        for (const MealEntry& e : entries)
+            EXPECT_TRUE(append_meal_entry(session.meal, e.food, e.grams));
         platform.add_keys(keys);
     }
     Viewer(const Viewer&) = delete;  // the session holds a reference to the platform
@@ -290,7 +291,8 @@ TEST(AnalysisViewer, AnsweringNoChangesNothing) {
 
 TEST(AnalysisViewer, PageDownOnTheFiftiethEntryEndsThePages) {
     Viewer v{{}, {}, {}};
-    for (std::int16_t n = 1; n <= MEAL_CAPACITY; ++n) append_meal_entry(v.session.meal, n, n);
+    for (std::int16_t n = 1; n <= MEAL_CAPACITY; ++n)
+        ASSERT_TRUE(append_meal_entry(v.session.meal, n, n));
     for (int i = 0; i < MEAL_CAPACITY; ++i) v.platform.add_keys({KEY_PGDN});
     v.platform.add_keys({'x'});
     v.run();
@@ -304,6 +306,34 @@ TEST(AnalysisViewer, PageDownOnTheFiftiethEntryEndsThePages) {
     EXPECT_EQ(shown[50], "T O T A L|");
     EXPECT_EQ(entry_count(v.session.meal.slots), 50);
     EXPECT_EQ(v.session.console.screen, v.platform.frames.back());  // the caller redraws
+}
+
+TEST(AnalysisViewer, WideAmountsStayInTheirRowAndLeaveNoDigitsBehind) {
+    // HUGE's calcium fills its row to column 80 and its protein would pass it; SMALL follows
+    // it, and NEGATIVE cancels HUGE in the totals, which are drawn over HUGE's page.
+    Viewer v{{"HUGE", "SMALL", "NEGATIVE"}, {{1, 100}, {2, 100}, {3, 100}},
+             {KEY_PGDN, KEY_PGUP, KEY_ESC, 'x'}};
+    v.session.foods[1].set_value(1, 3.0e38f);
+    v.session.foods[1].set_value(5, 1.0e34f);
+    v.session.foods[3].set_value(1, -3.0e38f);
+    v.session.foods[3].set_value(5, -1.0e34f);
+    v.run();
+    const auto& frames = v.platform.frames;
+    ASSERT_EQ(frames.size(), 4u);
+    EXPECT_TRUE(rows_match(frames[0], 9, {
+        "       Protein ___________________________********** g                          ",
+        "       Fat _______________________________     1.020 g                          ",
+    }));
+    EXPECT_TRUE(rows_match(frames[0], 13, {
+        "       Calcium ___________________________9999999790214767449204236222464.000 g ",
+        "       Iron ______________________________     1.060 mg                         ",
+    }));
+    EXPECT_EQ(frames[1].text_at(43, 9, 38), "     2.010 g" + std::string(26, ' '));
+    EXPECT_EQ(frames[1].text_at(43, 13, 38), "     2.050 mg" + std::string(25, ' '));
+    EXPECT_EQ(frames[2], frames[0]);
+    // Protein: 3e38 + 2.01 - 3e38 in single precision.
+    EXPECT_EQ(frames[3].text_at(43, 9, 38), "      0.000 g" + std::string(25, ' '));
+    EXPECT_EQ(frames[3].text_at(43, 13, 38), "      0.000 mg" + std::string(24, ' '));
 }
 
 TEST(AnalysisViewer, NameIsShownWholeOneCellPerByte) {
