@@ -67,12 +67,12 @@ class RoundTrip(unittest.TestCase):
 
 
 class Values(unittest.TestCase):
-    def build(self, tmp, value, column="iron"):
+    def build(self, tmp, value, column="iron", *options):
         """build of 501 foods where food 5's column holds value."""
         rows = [(f"FOOD {n:03d}", [value if (n == 5 and k == column) else 1 for k in KEYS])
                 for n in range(1, 502)]
         source = tmp.file("source.csv", csv_text(rows))
-        return run(NUTRDAT, "build", source, "-o", os.path.join(tmp.path, "out.dat"))
+        return run(NUTRDAT, "build", source, "-o", os.path.join(tmp.path, "out.dat"), *options)
 
     def test_values_no_table_holds_are_refused_with_row_and_column(self):
         cases = [("-5", 'line 6, column "iron": -5 is negative; no food holds a negative amount'),
@@ -103,9 +103,28 @@ class Values(unittest.TestCase):
                 status, _, err = self.build(tmp, value)
                 self.assertEqual(status, 0, err)
                 self.assertEqual(err, f"nutrdat: warning: {tmp.path}/source.csv: {warning}\n")
-        for value in ["0.1", "-0", "+2.5", "3.4028235e38", "1E-3", ".5", "5."]:
+        for value in ["0.1", "-0", "+2.5", "100.5", "1E-3", ".5", "5."]:
             with self.subTest(value=value), Folder() as tmp:
                 self.assertEqual(self.build(tmp, value, column="protein")[2], "")
+
+    def test_implausible_values_are_refused_unless_allowed(self):
+        cases = [("protein", "100.6", "100.599998 g"), ("sodium", "150000", "150000 mg"),
+                 ("vitamin_a", "1.5e8", "150000000 \u00b5g"),
+                 ("protein", "3.4028235e38", "3.40282347e+38 g")]
+        for column, value, shown in cases:
+            with self.subTest(column=column, value=value), Folder() as tmp:
+                tmp.file("out.dat", b"old")
+                status, _, err = self.build(tmp, value, column)
+                self.assertEqual(status, 1)
+                self.assertEqual(err, f'nutrdat: {tmp.path}/source.csv: line 6, column "{column}": '
+                                      f'{shown} per 100 g is implausible, more than 100 g per 100 g '
+                                      '(--allow-implausible takes it)\n')
+                self.assertEqual(tmp.read("out.dat"), b"old")
+                status, _, err = self.build(tmp, value, column, "--allow-implausible")
+                self.assertEqual((status, err), (0, ""))
+                status, out, _ = run(NUTRDAT, "check", os.path.join(tmp.path, "out.dat"))
+                self.assertEqual(status, 1)
+                self.assertIn(f"{column} is implausible", out)
 
     def test_check_refuses_what_build_refuses(self):
         for value, fault in [(-5.0, "iron is negative: -5 mg per 100 g"), (math.nan, "iron is not a number"),
