@@ -9,6 +9,7 @@
 #include "add.h"
 #include "build.h"
 #include "check.h"
+#include "data/visible_text.h"
 #include "dump.h"
 #include "ending_signals.h"
 #include "mapping.h"
@@ -112,10 +113,13 @@ void put(std::FILE* stream, std::string_view text) {
         stdout_error = errno != 0 ? errno : EIO;
 }
 
+// One line of a message. Messages quote outside input (column names, list lines, CSV
+// values, file names), so control bytes in them are shown as codes, never sent to the
+// terminal.
 void say(std::FILE* stream, const std::string& a, std::string_view b = {}, std::string_view c = {}) {
-    put(stream, a);
-    put(stream, b);
-    put(stream, c);
+    put(stream, visible_text(a));
+    put(stream, visible_text(b));
+    put(stream, visible_text(c));
     put(stream, "\n");
 }
 
@@ -265,7 +269,7 @@ int run_add(const std::vector<std::string_view>& args) {
     warn_all(own_path, own.result.warnings);
     if (!own.result.ok) return failed(own_path + ": " + own.result.error);
     if (own.records.empty()) return failed(own_path + ": no foods to add");
-    const AddResult added = add_foods(base.bytes, own.records, replace);
+    const AddResult added = add_foods(base.bytes, own.records, own_path, own.lines, replace);
     if (!added.ok) return failed(added.error);
     warn_all(output, added.warnings);
     const std::string error =
