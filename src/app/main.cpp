@@ -8,6 +8,7 @@
 #include "app/program.h"
 #include "app/table_choice.h"
 #include "app/installed_tables.h"
+#include "app/meal_output.h"
 #include "printer/printer_port.h"
 #include "report/report_bytes.h"
 #include "printer/process_group.h"
@@ -19,6 +20,9 @@ int main(int argc, char** argv) {
     if (line.exit_status) return *line.exit_status;
     const std::string table =
         orbalix::choose_food_table(line.table, orbalix::installed_table_folder());
+    if (line.output != orbalix::ProgramOutput::SCREEN)
+        return orbalix::write_meal_output(line.output, line.meal, table,
+                                          orbalix::print_encoding_from(std::getenv("ORBALIX_PRINT")));
     orbalix::ProgramEnd end;
     std::vector<std::string> failed_prints;
     {
