@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/program.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
         return orbalix::write_meal_output(line.output, line.meal, table,
                                           orbalix::print_encoding_from(std::getenv("ORBALIX_PRINT")));
     orbalix::ProgramEnd end;
+    std::vector<std::string> failed_prints;
     {
         orbalix::PrinterPort printer{
             std::getenv("ORBALIX_LPT1"),
@@ -35,11 +37,14 @@ int main(int argc, char** argv) {
         // The session is large (the whole food table), so it lives on the heap, made once.
         const auto session = std::make_unique<orbalix::Session>(*platform);
         end = orbalix::run_program(*session, table.c_str());
+        failed_prints = printer.failed_prints();
     }  // the terminal is given back here, before anything is said on standard error
     if (end.load.outcome != orbalix::FoodFileOutcome::LOADED) {
         const std::string report =
             orbalix::load_failure_report(table, end.load, orbalix::bundled_table_folder());
         std::fputs(report.c_str(), stderr);
     }
+    for (const std::string& failure : failed_prints)
+        std::fprintf(stderr, "orbalix: %s\n", failure.c_str());
     return end.status;
 }
