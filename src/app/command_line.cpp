@@ -8,10 +8,10 @@
 namespace orbalix {
 namespace {
 
-constexpr std::string_view USAGE = "Usage: orbalix [TABLE] | --help | --version\n";
+constexpr std::string_view USAGE = "Usage: orbalix [--meal MEAL] [TABLE] | --help | --version\n";
 
 constexpr std::string_view HELP =
-    "Usage: orbalix [TABLE] | --help | --version\n"
+    "Usage: orbalix [--meal MEAL] [TABLE] | --help | --version\n"
     "Tells how much of thirteen nutrients a meal holds. Type the beginning of a food's name,\n"
     "Enter, its weight in grams, Enter. F1 help, F3 analysis, F5 print, F8 clear the meal,\n"
     "F10 leave.\n"
@@ -26,6 +26,10 @@ constexpr std::string_view HELP =
     "The printer is ORBALIX_LPT1: a file or device (default /dev/lp0), or |COMMAND to pipe\n"
     "the report into a command, such as \"|lp -o raw\".\n"
     "\n"
+    "The meal is kept in the file MEAL, or in ORBALIX_MEAL when --meal is not given: the\n"
+    "program starts with the meal the file holds and writes it again after every change.\n"
+    "\n"
+    "  --meal MEAL  keep the meal in the file MEAL\n"
     "  TABLE        the food table to read (after -- when it begins with -)\n"
     "  --help       show this text\n"
     "  --version    show the version\n"
@@ -51,12 +55,19 @@ int print(std::string_view text) {
     return 1;
 }
 
+// A command line whose program ends at once with status.
+CommandLine ended(int status) {
+    CommandLine line;
+    line.exit_status = status;
+    return line;
+}
+
 CommandLine refuse(std::string_view why) {
     put(stderr, "orbalix: ");
     put(stderr, why);
     put(stderr, "\n");
     put(stderr, USAGE);
-    return {2, {}};
+    return ended(2);
 }
 
 }  // namespace
@@ -69,11 +80,16 @@ CommandLine read_command_line(int argc, char** argv) {
         if (!options_ended && arg == "--") {
             options_ended = true;
         } else if (!options_ended && argc == 2 && arg == "--help") {
-            return {print(HELP), {}};
+            return ended(print(HELP));
         } else if (!options_ended && argc == 2 && arg == "--version") {
-            return {print("orbalix " ORBALIX_VERSION "\n"), {}};
+            return ended(print("orbalix " ORBALIX_VERSION "\n"));
+        } else if (!options_ended && arg == "--meal") {
+            if (!line.meal.empty()) return refuse("takes one --meal");
+            if (i + 1 == argc) return refuse("--meal needs a meal file");
+            line.meal = argv[++i];
+            if (line.meal.empty()) return refuse("an empty MEAL names no file");
         } else if (!options_ended && arg.starts_with('-')) {
-            return refuse("knows no option but --help or --version");
+            return refuse("knows no option but --meal, --help or --version");
         } else if (!line.table.empty() || arg.empty()) {
             return refuse(arg.empty() ? "an empty TABLE names no file" : "reads one TABLE only");
         } else {

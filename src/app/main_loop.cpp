@@ -15,6 +15,7 @@ void run_main_loop(Session& session) {
         if (chosen == CMD_CLEAR) {
             clear_meal(session.meal);
             session.meal.next_slot = 1;
+            keep_meal(session);
             continue;
         }
         // The analysis and the report leave their own screens behind; the selector draws its
@@ -34,7 +35,10 @@ void run_main_loop(Session& session) {
             continue;
         }
         const std::int16_t grams = enter_weight(session);
-        if (grams != WEIGHT_ABANDONED) append_meal_entry(session.meal, chosen, grams);
+        if (grams != WEIGHT_ABANDONED) {
+            append_meal_entry(session.meal, chosen, grams);
+            keep_meal(session);
+        }
     }
 }
 

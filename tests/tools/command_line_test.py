@@ -12,18 +12,21 @@ class Orbalix(unittest.TestCase):
     def test_help_and_version(self):
         status, out, err = run(ORBALIX, "--help")
         self.assertEqual((status, err), (0, ""))
-        self.assertTrue(out.startswith("Usage: orbalix [TABLE] | --help | --version\n"), out)
-        for said in ("ORBALIX_LPT1", "share/orbalix/nutr.dat", "ifct2017/nutr.dat"):
+        self.assertTrue(out.startswith("Usage: orbalix [--meal MEAL] [TABLE] | --help | --version\n"), out)
+        for said in ("ORBALIX_LPT1", "ORBALIX_MEAL", "--meal MEAL", "share/orbalix/nutr.dat", "ifct2017/nutr.dat"):
             self.assertIn(said, out)
         self.assertEqual(run(ORBALIX, "--version"), (0, f"orbalix {VERSION}\n", ""))
 
     def test_other_options_and_a_second_table_are_refused_with_usage(self):
-        usage = "Usage: orbalix [TABLE] | --help | --version\n"
-        for args, error in [(["-h"], "knows no option but --help or --version"),
-                            (["--versions"], "knows no option but --help or --version"),
-                            (["--help", "x"], "knows no option but --help or --version"),
+        usage = "Usage: orbalix [--meal MEAL] [TABLE] | --help | --version\n"
+        for args, error in [(["-h"], "knows no option but --meal, --help or --version"),
+                            (["--versions"], "knows no option but --meal, --help or --version"),
+                            (["--help", "x"], "knows no option but --meal, --help or --version"),
                             (["a.dat", "b.dat"], "reads one TABLE only"),
-                            ([""], "an empty TABLE names no file")]:
+                            ([""], "an empty TABLE names no file"),
+                            (["--meal"], "--meal needs a meal file"),
+                            (["--meal", ""], "an empty MEAL names no file"),
+                            (["--meal", "a", "--meal", "b"], "takes one --meal")]:
             with self.subTest(args=args):
                 self.assertEqual(run(ORBALIX, *args), (2, "", f"orbalix: {error}\n{usage}"))
 
