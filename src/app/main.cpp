@@ -7,6 +7,8 @@
 #include "app/program.h"
 #include "app/table_choice.h"
 #include "app/installed_tables.h"
+#include "app/meal_file_reader.h"
+#include "app/meal_output.h"
 #include "file_storage/durable_file.h"
 #include "file_storage/meal_file_store.h"
 #include "printer/printer_port.h"
@@ -25,10 +27,7 @@ void clean_up_on_ending_signal() {
 }
 
 void say_meal_file_fault(const std::string& path, const orbalix::MealFileFault& fault) {
-    std::string message = "orbalix: " + orbalix::shown_name(path);
-    if (fault.line > 0) message += ":" + std::to_string(fault.line);
-    message += ": " + orbalix::shown_name(fault.cause) + "\n";
-    std::fputs(message.c_str(), stderr);
+    std::fputs(orbalix::meal_file_fault_message(path, fault).c_str(), stderr);
 }
 
 // The meal file of the run (--meal, else ORBALIX_MEAL), opened and its form read before the
@@ -60,6 +59,9 @@ int main(int argc, char** argv) {
     if (line.exit_status) return *line.exit_status;
     const std::string table =
         orbalix::choose_food_table(line.table, orbalix::installed_table_folder());
+    if (line.output != orbalix::ProgramOutput::SCREEN)
+        return orbalix::write_meal_output(line.output, line.meal, table,
+                                          orbalix::print_encoding_from(std::getenv("ORBALIX_PRINT")));
     std::string meal_path;
     std::unique_ptr<orbalix::MealFileStore> meal_store;  // holds the meal file's lock for the run
     orbalix::MealFileText kept_meal;

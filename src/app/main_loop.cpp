@@ -14,7 +14,6 @@ void run_main_loop(Session& session) {
         if (chosen == CMD_EXIT) return;
         if (chosen == CMD_CLEAR) {
             clear_meal(session.meal);
-            session.meal.next_slot = 1;
             keep_meal(session);
             continue;
         }
@@ -29,14 +28,16 @@ void run_main_loop(Session& session) {
             draw_main_screen(session.console);
             continue;
         }
-        if (entry_count(session.meal.slots) == MEAL_CAPACITY) {
-            // A full meal takes no more entries: an append would overwrite the 50th.
-            beep(session.console, ERROR_CUE);
+        // A full meal asks for no weight: the food is refused with the error cue, which keys
+        // already typed ahead do not wait out, as for a refused letter.
+        if (!meal_has_room(session.meal)) {
+            beep_refusal(session.console, ERROR_CUE);
             continue;
         }
         const std::int16_t grams = enter_weight(session);
+        // The meal had room a moment ago, so the append is taken.
         if (grams != WEIGHT_ABANDONED) {
-            append_meal_entry(session.meal, chosen, grams);
+            static_cast<void>(append_meal_entry(session.meal, chosen, grams));
             keep_meal(session);
         }
     }

@@ -147,9 +147,6 @@ KeyStroke TerminalPlatform::wait_key() {
             if (fits_) return *key;
             continue;  // a lone Esc that resolved while the notice shows: dropped too
         }
-        // Only a run in progress needs to learn that input has run dry; a key typed alone costs
-        // no extra look at the terminal.
-        if (type_ahead_.in_run() && !keys_waiting()) type_ahead_.input_ran_dry();
         // The decoder's wait for a lone Esc is the only time-out; without one, poll sleeps
         // until a byte or a resize arrives.
         const int wait = decoder_.wait_ms(monotonic_ms());
@@ -166,19 +163,19 @@ KeyStroke TerminalPlatform::wait_key() {
     }
 }
 
-// A key is waiting when the decoder holds one or the terminal has bytes not yet read. Those
-// bytes may turn out to be no key (a terminal's report); the cue then merely skipped a wait.
-// A hang-up counts as waiting too: the next wait for a key ends the program at once.
-bool TerminalPlatform::keys_waiting() const {
+bool TerminalPlatform::keys_waiting() {
     if (decoder_.has_key()) return true;
     pollfd watched{input_fd_, POLLIN, 0};
     return poll(&watched, 1, 0) > 0 && watched.revents != 0;
 }
 
 void TerminalPlatform::tone(int frequency_hz, int duration_ms) {
-    const TonePlan plan = type_ahead_.plan(frequency_hz, duration_ms, keys_waiting());
-    if (plan.sound) tones_.start(frequency_hz, duration_ms);
-    if (plan.wait) sleep_ms(duration_ms);
+    tones_.start(frequency_hz, duration_ms);
+    sleep_ms(duration_ms);
+}
+
+void TerminalPlatform::start_tone(int frequency_hz, int duration_ms) {
+    tones_.start(frequency_hz, duration_ms);
 }
 
 bool TerminalPlatform::printer_open() {

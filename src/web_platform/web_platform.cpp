@@ -47,8 +47,14 @@ KeyStroke WebPlatform::wait_key() {
     }
 }
 
+bool WebPlatform::keys_waiting() { return decoder_.has_key(); }
+
 void WebPlatform::tone(int frequency_hz, int duration_ms) {
     orbalix_host_tone(frequency_hz, duration_ms);
+}
+
+void WebPlatform::start_tone(int frequency_hz, int duration_ms) {
+    orbalix_host_start_tone(frequency_hz, duration_ms);
 }
 
 bool WebPlatform::printer_open() {

@@ -19,7 +19,7 @@ struct Program {
     explicit Program(int entries = 0) {
         session.foods = make_food_table({"APPLE", "BREAD", "CHEESE"});
         for (int i = 1; i <= entries; ++i)
-            append_meal_entry(session.meal, 1, static_cast<std::int16_t>(i));
+            EXPECT_TRUE(append_meal_entry(session.meal, 1, static_cast<std::int16_t>(i)));
         set_attribute(session.console, 0x0F);
         draw_main_screen(session.console);
     }
@@ -168,6 +168,17 @@ TEST(TypeAhead, ARunOfRefusedKeysThatArrivedTogetherSoundsOneCueAndWaitsForNone)
         EXPECT_EQ(p.entries(), r.meal) << r.what;
         EXPECT_EQ(p.platform.tones, r.tones) << r.what;
     }
+}
+
+TEST(TypeAhead, EntersOnAFullMealFollowTheRuleOfRefusedKeys) {
+    constexpr Tone ALONE{500, 120}, IN_A_RUN{500, 120, false}, CONFIRMATION{800, 150};
+    Program p(MEAL_CAPACITY);
+    p.platform.type("\r");  // typed alone: the error cue is waited out
+    const std::vector<KeyCode> enters(600, KeyCode{13});
+    p.platform.paste(enters);
+    p.run("");
+    EXPECT_EQ(p.entries().size(), std::size_t{MEAL_CAPACITY});
+    EXPECT_EQ(p.platform.tones, (std::vector<Tone>{ALONE, IN_A_RUN, CONFIRMATION}));
 }
 
 }  // namespace

@@ -72,8 +72,8 @@ struct ReportFixture {
             session.foods[static_cast<std::size_t>(food)].set_value(k, value);
     }
     void add(int food, int grams) {
-        append_meal_entry(session.meal, static_cast<std::int16_t>(food),
-                          static_cast<std::int16_t>(grams));
+        EXPECT_TRUE(append_meal_entry(session.meal, static_cast<std::int16_t>(food),
+                                      static_cast<std::int16_t>(grams)));
     }
     void print() { print_report(session); }
 };
