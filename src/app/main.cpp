@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/program.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
     orbalix::MealFileText kept_meal;
     if (!open_kept_meal(line, meal_path, meal_store, kept_meal)) return 1;
     orbalix::ProgramEnd end;
+    std::vector<std::string> failed_prints;
     {
         orbalix::PrinterPort printer{
             std::getenv("ORBALIX_LPT1"),
@@ -79,6 +81,7 @@ int main(int argc, char** argv) {
         const auto session = std::make_unique<orbalix::Session>(*platform);
         session->keeping = {meal_store.get(), table, std::move(kept_meal), false};
         end = orbalix::run_program(*session, table.c_str());
+        failed_prints = printer.failed_prints();
     }  // the terminal is given back here, before anything is said on standard error
     if (end.load.outcome != orbalix::FoodFileOutcome::LOADED) {
         const std::string report =
@@ -89,5 +92,7 @@ int main(int argc, char** argv) {
     if (end.meal_unsaved)
         std::fputs(("orbalix: the meal was not saved: " + orbalix::shown_name(meal_store->last_failure()) + "\n").c_str(),
                    stderr);
+    for (const std::string& failure : failed_prints)
+        std::fprintf(stderr, "orbalix: %s\n", failure.c_str());
     return end.status;
 }
