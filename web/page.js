@@ -1,7 +1,10 @@
 // The page around the program: the terminal it draws in, the keys and buttons that feed it,
-// its tones, its reports, the choice of food table, and window.orbalix for tests and pages
-// that embed it.
+// its tones, its reports, the choice of food table, the meal it keeps, and window.orbalix for
+// tests and pages that embed it.
 import { Terminal } from './xterm.mjs';
+import { downloadText, stampedFileName } from './downloads.js';
+import { tableIdentity } from './meal_keeping.js';
+import { setUpMealSide } from './meal_side.js';
 
 // The bundled tables, as folders of the program's file system that hold a nutr.dat.
 const BUNDLED_TABLES = [
@@ -10,6 +13,8 @@ const BUNDLED_TABLES = [
 ];
 // Where a table that came from outside the bundle (a file, an address) is put.
 const OWN_TABLE_FOLDER = '/own';
+// Where the meal the program starts on is put.
+const MEAL_PATH = '/meal/kept.meal';
 
 // The bytes xterm.js sends for the keys of the on-screen buttons and the function keys.
 const KEY_BYTES = {
@@ -26,6 +31,8 @@ const TONE_VOLUME = 0.06;
 
 const $ = (id) => document.getElementById(id);
 const encoder = new TextEncoder();
+// The program's texts as they are: a CSV's byte order mark is kept.
+const utf8 = new TextDecoder('utf-8', { ignoreBOM: true });
 
 const term = new Terminal({
   cols: 80,
@@ -84,6 +91,7 @@ window.orbalix = orbalix;
 // ---- one run of the program -------------------------------------------------------------------
 let run = null;          // the host of the running program
 let currentTable = null; // { folder } or { label, bytes } or { label, url }
+let currentBytes = null; // the bytes of a table from outside the bundle, once read
 
 // The program's side of one run: what it writes, reads, sounds and prints. A run that was
 // replaced by a new one is cut off, so a stale program can neither draw nor take keys.
@@ -123,7 +131,7 @@ function makeHost() {
     },
     report(bytes) {
       if (!host.live) return;
-      const text = new TextDecoder('utf-8').decode(bytes);
+      const text = utf8.decode(bytes);
       orbalix.reports.push(text);
       offerReport(text);
     },
@@ -131,10 +139,24 @@ function makeHost() {
       if (!host.live) return;
       orbalix.ended = true;
       $('ended-how').textContent = status === 0
-        ? 'The program was left with F10. The meal it held is gone.'
+        ? 'The program was left with F10. Its meal is kept for this table: "Start again" brings it back.'
         : 'The program could not read its food table. Choose another table beside the screen, or start again.';
       $('ended').hidden = false;
       $('start-again').focus();
+    },
+    // The program's meal, as the text of a meal file and as CSV: on a change (keep true), kept
+    // for the table; at the start only shown. Returns whether it was kept.
+    meal(text, csv, keep) {
+      if (!host.live) return true;
+      if (!keep) {
+        mealSide.started(utf8.decode(csv));
+        return true;
+      }
+      return mealSide.changed(utf8.decode(text), utf8.decode(csv));
+    },
+    // The meal kept for the table could not be used; the program starts on an empty one.
+    mealFault(bytes) {
+      if (host.live) mealSide.refused(utf8.decode(bytes));
     },
     give(bytes) {
       if (!host.live || orbalix.ended) return;
@@ -168,6 +190,30 @@ async function outsideTableBytes(table) {
   }
 }
 
+// One program on the table (a bundled folder, or the bytes of a table from outside), with the
+// meal file's bytes at MEAL_PATH: orbalix [OPTIONS] FOLDER NAME MEAL.
+function createProgram(table, bytes, host, mealBytes, options = []) {
+  return createOrbalix({
+    orbalixHost: host,
+    arguments: [...options, table.folder ?? OWN_TABLE_FOLDER, table.label ?? 'nutr.dat', MEAL_PATH],
+    preRun: [
+      (module) => {
+        if (!table.folder) {
+          module.FS.mkdir(OWN_TABLE_FOLDER);
+          if (bytes) module.FS.writeFile(`${OWN_TABLE_FOLDER}/nutr.dat`, bytes);
+        }
+        module.FS.mkdir(MEAL_PATH.slice(0, MEAL_PATH.lastIndexOf('/')));
+        module.FS.writeFile(MEAL_PATH, mealBytes);
+      },
+    ],
+    print: (line) => console.log(line),
+    // What the program says on its error output (why a table failed) is shown beside it.
+    printErr: (line) => {
+      if (host.live) tableMessage(line);
+    },
+  });
+}
+
 async function start(table) {
   if (run) run.live = false;
   currentTable = table;
@@ -187,23 +233,31 @@ async function start(table) {
   run = host;
   const bytes = table.folder ? null : await outsideTableBytes(table);
   if (!host.live) return;
-  await createOrbalix({
-    orbalixHost: host,
-    arguments: [table.folder ?? OWN_TABLE_FOLDER, table.label ?? 'nutr.dat'],
-    preRun: [
-      (module) => {
-        if (table.folder) return;
-        module.FS.mkdir(OWN_TABLE_FOLDER);
-        if (bytes) module.FS.writeFile(`${OWN_TABLE_FOLDER}/nutr.dat`, bytes);
-      },
-    ],
-    print: (line) => console.log(line),
-    // What the program says on its error output (why a table failed) is shown beside it.
-    printErr: (line) => {
-      if (host.live) tableMessage(line);
-    },
+  currentBytes = bytes;
+  const meal = mealSide.starting(tableIdentity(table, bytes));
+  await createProgram(table, bytes, host, encoder.encode(meal));
+}
+
+// Checks a meal file against the table in use, in a program of its own that reads the table
+// and the meal and shows nothing: resolves to '' or the file's fault in words.
+function checkMeal(mealBytes) {
+  return new Promise((resolve) => {
+    let fault = '';
+    const checker = {
+      live: false, // its error output is not the running program's
+      mealFault: (bytes) => { fault = utf8.decode(bytes); },
+      ended: (status) => resolve(status === 0 ? '' : fault),
+    };
+    createProgram(currentTable, currentBytes, checker, mealBytes, ['--check-meal'])
+      .catch((error) => resolve(String(error)));
   });
 }
+
+const mealSide = setUpMealSide({
+  restart: () => start(currentTable),
+  check: checkMeal,
+  ended: () => orbalix.ended,
+});
 
 // ---- keys -------------------------------------------------------------------------------------
 term.onData((data) => typeBytes(data));
@@ -260,24 +314,12 @@ window.addEventListener('resize', scheduleFit);
 // ---- the report -------------------------------------------------------------------------------
 let lastReport = null;
 
-function reportFileName(date) {
-  const two = (n) => String(n).padStart(2, '0');
-  return `orbalix-report-${date.getFullYear()}-${two(date.getMonth() + 1)}-${two(date.getDate())}` +
-    `-${two(date.getHours())}${two(date.getMinutes())}.txt`;
-}
-
 function download(report) {
-  const link = document.createElement('a');
-  link.href = URL.createObjectURL(new Blob([report.text], { type: 'text/plain;charset=utf-8' }));
-  link.download = report.name;
-  document.body.append(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(link.href), 60_000);
+  downloadText(report.text, report.name, 'text/plain;charset=utf-8');
 }
 
 function offerReport(text) {
-  lastReport = { text, name: reportFileName(new Date()) };
+  lastReport = { text, name: stampedFileName('orbalix-report', 'txt') };
   download(lastReport);
   $('report-status').textContent = `Downloaded as ${lastReport.name}.`;
   $('download-report').disabled = false;
@@ -321,9 +363,13 @@ function tableMessage(line) {
   $('table-status').append(message);
 }
 
+// Asks before another table replaces the running program. Each table keeps its own meal, so
+// the meal of this one waits for it.
 function confirmRestart() {
-  return orbalix.ended ||
-    window.confirm('Start ORBALIX again on this table? The meal entered so far is lost.');
+  if (orbalix.ended) return true;
+  if (mealSide.isEmpty()) return window.confirm('Start ORBALIX again on this table?');
+  return window.confirm('Start ORBALIX again on this table? The meal entered so far stays kept ' +
+    'with the table it was made on, and comes back when that table is chosen again.');
 }
 
 choice.addEventListener('change', () => {
