@@ -18,7 +18,8 @@ from pathlib import Path
 # ("platform/renderer.h"). A key may also be one file ("app/main.cpp"): its entry adds to
 # its room's. Lists are not transitive: write every room that may be reached directly.
 ALLOWED = {
-    "data": [],
+    # Food names are code page 437 text; the code page is the one thing data takes from console.
+    "data": ["console/cp437.h"],
     "console": [],
     "session": ["console", "data"],
     "entry": ["session", "console", "data"],
@@ -26,12 +27,14 @@ ALLOWED = {
     "report": ["session", "console", "data"],
     "app": ["entry", "views", "report", "session", "console", "data"],
     # main() alone picks the real backends.
-    "app/main.cpp": ["terminal", "printer", "terminal_codec"],
+    "app/main.cpp": ["terminal", "printer", "terminal_codec", "file_storage"],
     # The terminal layer that does no I/O, shared by the terminal and the browser backends.
     "terminal_codec": ["console"],
     # The real terminal and the printer port: linked only into the executable.
     "terminal": ["terminal_codec", "console"],
     "printer": ["console"],
+    # Files kept on disk, written durably: linked only into the executables.
+    "file_storage": [],
     # The browser backend.
     "web_platform": ["terminal_codec", "console"],
     # The browser's main() starts the program as app/main.cpp does.

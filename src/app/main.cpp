@@ -8,6 +8,7 @@
 #include "app/table_choice.h"
 #include "app/installed_tables.h"
 #include "printer/printer_port.h"
+#include "report/report_bytes.h"
 #include "printer/process_group.h"
 #include "terminal/terminal_platform.h"
 #include "terminal/terminal_session.h"

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "console/printer_device.h"
 #include "console/screen.h"
 
 namespace orbalix {
@@ -40,8 +41,14 @@ public:
     virtual bool printer_open() = 0;
     // Sends one byte to printer 0 and returns the BIOS printer status byte.
     virtual std::uint8_t printer_put(std::uint8_t byte) = 0;
+    // Says that the report is whole; the status of the print as a whole back (0x10 when the
+    // printer took it all). A printer that takes each byte for good when it accepts it has
+    // nothing left to do here.
+    virtual std::uint8_t printer_finish() { return 0x10; }
     // Releases what printer_open took.
     virtual void printer_close() = 0;
+    // What the printer reads; a report is composed for it in that encoding.
+    [[nodiscard]] virtual PrintEncoding printer_encoding() const { return PrintEncoding::CP437; }
     // The bell character written by write_text: one short tone of the terminal's own.
     virtual void bell() { tone(750, 100); }
 };

@@ -4,6 +4,10 @@
 
 namespace orbalix {
 
+// What a printer reads: code page 437 bytes as the PC sent them, or UTF-8 text (each byte
+// of the report as the character a PC screen shows for it).
+enum class PrintEncoding { CP437, UTF8 };
+
 // Where a platform's printer output goes: the first parallel port of the PC, as the program
 // sees it. The terminal platform is given one by main(), so that it never names the backend.
 class PrinterDevice {
@@ -13,8 +17,14 @@ public:
     [[nodiscard]] virtual bool open() = 0;
     // Sends one byte and returns the BIOS printer status byte (0x10 when it was accepted).
     [[nodiscard]] virtual std::uint8_t put(std::uint8_t byte) = 0;
+    // Says that the report is whole and returns the status of the print as a whole: 0x10 once
+    // the destination has taken it all, a fault status otherwise. Called again after a fault,
+    // it tries again.
+    [[nodiscard]] virtual std::uint8_t finish() = 0;
     // Releases what open took.
     virtual void close() = 0;
+    // The encoding the destination reads.
+    [[nodiscard]] virtual PrintEncoding encoding() const = 0;
 };
 
 }  // namespace orbalix

@@ -15,7 +15,6 @@
 #include <ctime>
 #include <string_view>
 
-#include "console/cp437_text.h"
 #include "printer/process_group.h"
 
 #if defined(__linux__)
@@ -124,22 +123,7 @@ bool only_blanks(std::string_view command) {
     return command.find_first_not_of(" \t\n") == std::string_view::npos;
 }
 
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
-}
-
 }  // namespace
-
-PrintEncoding print_encoding_from(const char* setting) {
-    if (setting == nullptr) return PrintEncoding::CP437;
-    const std::string_view name{setting};
-    return equals_ignoring_case(name, "utf8") || equals_ignoring_case(name, "utf-8")
-               ? PrintEncoding::UTF8
-               : PrintEncoding::CP437;
-}
 
 std::uint8_t status_for_write_error(int error) {
     switch (error) {
@@ -268,19 +252,10 @@ std::uint8_t PrinterPort::attempt(std::uint8_t byte) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeouts_.stall_ms);
     if (encoding_ == PrintEncoding::UTF8 && byte == '\f' && !holds_text_) return PORT_ACCEPTED;
     if (pipe_ && !reader_keeps_up(deadline)) return fault_status(ETIMEDOUT);
-    // The character's bytes go out whole before it counts as accepted; a retry after a
-    // partial write sends the rest.
-    const std::string_view character = encoding_ == PrintEncoding::UTF8
-                                           ? cp437_text_byte_to_utf8(byte)
-                                           : std::string_view{reinterpret_cast<char*>(&byte), 1};
     bool said_ready = false;
     for (;;) {
-        const std::string_view rest = character.substr(sent_of_character_);
-        const ssize_t written = write(fd_, rest.data(), rest.size());
-        if (written > 0) {
-            sent_of_character_ += static_cast<std::size_t>(written);
-            if (sent_of_character_ < character.size()) continue;
-            sent_of_character_ = 0;
+        const ssize_t written = write(fd_, &byte, 1);
+        if (written == 1) {
             holds_text_ = true;
             return PORT_ACCEPTED;
         }
@@ -307,12 +282,19 @@ bool PrinterPort::reader_keeps_up(std::chrono::steady_clock::time_point deadline
     return true;
 }
 
+std::uint8_t PrinterPort::finish() {
+    return PORT_ACCEPTED;
+}
+
+PrintEncoding PrinterPort::encoding() const {
+    return encoding_;
+}
+
 void PrinterPort::close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     parallel_port_ = false;
     pipe_ = false;
-    sent_of_character_ = 0;
     holds_text_ = false;
     if (command_pid_ > 0) end_command();
     stalled_ = false;

@@ -23,16 +23,6 @@ struct PrinterTimeouts {
                           // one whose last byte timed out is stopped at once
 };
 
-// How the report's code page 437 bytes go out: as they are, or each as its character in
-// UTF-8 (form feeds and line feeds kept), for destinations that read text. In UTF-8 a form
-// feed that would come before anything else the destination holds is left out: a text's
-// first page begins at its top, and the feed would only make an empty page there.
-enum class PrintEncoding { CP437, UTF8 };
-
-// The encoding ORBALIX_PRINT names: "utf8" (or "utf-8", any case) for UTF-8; unset or
-// anything else, code page 437.
-[[nodiscard]] PrintEncoding print_encoding_from(const char* setting);
-
 // The time-outs that ORBALIX_PRINTER_TIMEOUTS sets, "STALL_MS,EXIT_MS": two whole numbers of
 // milliseconds, each from 1 to 600000 (tests set short ones); unset or anything else, the
 // defaults.
@@ -49,13 +39,13 @@ enum class PrintEncoding { CP437, UTF8 };
 // The first parallel port on a POSIX system: where ORBALIX_LPT1 sends the report. A path (a
 // device, or a file that is created if missing and appended to) or "|command" (run by
 // /bin/sh in a process group of its own, with the report on its standard input and its
-// output discarded); unset or empty, /dev/lp0. Each byte is written on its own (in UTF-8,
-// the one to three bytes of its character) and its outcome known before the next.
+// output discarded); unset or empty, /dev/lp0. Each byte is written on its own and its
+// outcome known before the next; the report comes already in the encoding the port reads.
 class PrinterPort : public PrinterDevice {
 public:
     // destination: the value of ORBALIX_LPT1, or nullptr when it is unset.
     explicit PrinterPort(const char* destination);
-    // The same with other waiting times, and the encoding the bytes go out in.
+    // The same with other waiting times, and the encoding the destination reads.
     PrinterPort(const char* destination, PrinterTimeouts timeouts,
                 PrintEncoding encoding = PrintEncoding::CP437);
     // Releases the destination if it is still held.
@@ -74,7 +64,11 @@ public:
     // Releases the destination: closes it, and for a command waits for it to end (not when
     // its last byte timed out), then ends whatever is left of its process group, politely
     // and after a short grace by force, so that no process is left behind.
+    std::uint8_t finish() override;
     void close() override;
+    // The encoding it was made with: in UTF-8 a form feed that would come before anything
+    // else the destination holds is left out, since it would only make an empty first page.
+    [[nodiscard]] PrintEncoding encoding() const override;
 
 private:
     [[nodiscard]] std::uint8_t attempt(std::uint8_t byte);
@@ -97,7 +91,6 @@ private:
     bool parallel_port_ = false;
     bool pipe_ = false;  // a command's input or a FIFO: its unread bytes are watched
     bool stalled_ = false;  // the last byte timed out: the destination takes nothing
-    std::size_t sent_of_character_ = 0;  // bytes of a refused UTF-8 character already written
     bool holds_text_ = false;  // the destination has been sent something (a file: or held it)
 };
 

@@ -3,18 +3,17 @@
 #include <cstdio>
 
 #include "data/amounts.h"
-#include "report/printer_channel.h"
 
 namespace orbalix {
 
-std::int16_t printer_amount(Console& con, float amount, std::string_view base_unit,
-                            std::string_view large_unit) {
+std::string printer_amount_text(float amount, std::string_view base_unit,
+                                std::string_view large_unit) {
     const ShownAmount shown = pick_unit(amount, base_unit, large_unit);
     // 80 bytes hold every value a float can take (at most 48 with sign, unit and line feed).
     char text[80];
     std::snprintf(text, sizeof text, "%#10.3f %.*s\n", shown.value,
                   static_cast<int>(shown.unit.size()), shown.unit.data());
-    return printer_puts(con, text);
+    return text;
 }
 
 }  // namespace orbalix

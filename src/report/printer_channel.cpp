@@ -35,6 +35,12 @@ std::int16_t printer_putc(Console& con, int character) {
     return 1;
 }
 
+std::int16_t printer_finish(Console& con) {
+    while (con.platform.printer_finish() != PRINTER_OK_STATUS)
+        if (!ask_retry(con)) return 0;
+    return 1;
+}
+
 std::int16_t printer_puts(Console& con, std::string_view text) {
     for (const char c : text) {
         if (c == '\0') break;

@@ -19,4 +19,9 @@ inline constexpr std::uint8_t PRINTER_OK_STATUS = 0x10;
 // 0 at the first aborted byte without sending the rest, otherwise 1.
 [[nodiscard]] std::int16_t printer_puts(Console& con, std::string_view text);
 
+// Tells printer 0 that the report is whole and waits for the print's own outcome (a print
+// command's exit status); a fault asks Retry/Abort as a byte's does. Returns 1 once the print
+// succeeded, 0 when the user aborts.
+[[nodiscard]] std::int16_t printer_finish(Console& con);
+
 }  // namespace orbalix

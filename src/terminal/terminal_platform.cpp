@@ -115,7 +115,12 @@ void TerminalPlatform::write_frame() {
 
 void TerminalPlatform::present(const Screen& screen) {
     shown_ = screen;
-    if (fits_) write_frame();
+    if (repaint_all_) {
+        repaint_all_ = false;
+        show_current_size();
+    } else if (fits_) {
+        write_frame();
+    }
 }
 
 // Reads what the terminal has sent into the decoder; false when it has hung up. Keys that
@@ -184,8 +189,17 @@ std::uint8_t TerminalPlatform::printer_put(std::uint8_t byte) {
     return printer_.put(byte);
 }
 
+std::uint8_t TerminalPlatform::printer_finish() {
+    return printer_.finish();
+}
+
 void TerminalPlatform::printer_close() {
     printer_.close();
+    repaint_all_ = true;
+}
+
+PrintEncoding TerminalPlatform::printer_encoding() const {
+    return printer_.encoding();
 }
 
 void TerminalPlatform::bell() {

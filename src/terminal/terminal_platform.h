@@ -51,8 +51,13 @@ public:
     bool printer_open() override;
     // One byte to the printer device; its BIOS status back.
     std::uint8_t printer_put(std::uint8_t byte) override;
-    // Closes the printer device.
+    // The print's own outcome from the printer device.
+    std::uint8_t printer_finish() override;
+    // Closes the printer device. Whatever the print wrote to the terminal itself (a report
+    // sent to /dev/tty, or a command writing there), the next frame repaints the whole screen.
     void printer_close() override;
+    // The encoding the printer device reads.
+    [[nodiscard]] PrintEncoding printer_encoding() const override;
     // One terminal bell.
     void bell() override;
 
@@ -76,6 +81,7 @@ private:
     PrinterDevice& printer_;
     Screen shown_{};     // the screen last presented, shown again after a resize
     bool fits_ = true;   // whether the terminal is at least 80 x 25
+    bool repaint_all_ = false;  // the terminal may show what a print wrote over the screen
     std::string frame_;  // reserved once: rendering never allocates
 };
 

@@ -11,24 +11,28 @@ namespace {
 // product of up to 42, with sign, decimals and unit.
 constexpr std::size_t AMOUNT_TEXT_SIZE = 64;
 
-// Writes what snprintf formed at the amount column of row; a failed format writes nothing.
-void write_amount(Console& con, int row, const char* text, int length) {
-    if (length < 0) return;
-    const auto size = static_cast<std::size_t>(length) < AMOUNT_TEXT_SIZE
-                          ? static_cast<std::size_t>(length)
-                          : AMOUNT_TEXT_SIZE - 1;
-    move_cursor(con, AMOUNT_COLUMN, row);
-    write_text(con, {text, size});
-}
+// An amount's field runs from the amount column to the end of the row, so that each amount
+// written overwrites every digit of a longer one written there before.
+constexpr int AMOUNT_FIELD_WIDTH = SCREEN_COLUMNS - AMOUNT_COLUMN + 1;
 
-// Formats "%#W.3f UNIT" (W the field width: 10 on the entry page, 11 on the totals page)
-// and writes it at the amount column of row. The unit is a view, not a C string, so its
-// length goes with it to snprintf.
+// Shown in place of a number whose text would not fit in its field, as many stars as the
+// number's own width, so that it never runs past column 80 onto the rows below.
+constexpr std::string_view OVERFLOW_MARK = "***********";
+
+// Formats "%#W.3f UNIT" (W the number's width: 10 on the entry page, 11 on the totals page)
+// and writes it in the amount field of row, or the overflow mark and the unit where that text
+// would pass column 80. The unit is a view, not a C string, so its length goes with it to
+// snprintf. A failed format leaves the field blank.
 void write_value(Console& con, int row, int width, double value, std::string_view unit) {
+    const int unit_length = static_cast<int>(unit.size());
     char text[AMOUNT_TEXT_SIZE];
-    const int length = std::snprintf(text, sizeof text, "%#*.3f %.*s", width, value,
-                                     static_cast<int>(unit.size()), unit.data());
-    write_amount(con, row, text, length);
+    int length = std::snprintf(text, sizeof text, "%#*.3f %.*s", width, value, unit_length,
+                               unit.data());
+    if (length > AMOUNT_FIELD_WIDTH)
+        length = std::snprintf(text, sizeof text, "%.*s %.*s", width, OVERFLOW_MARK.data(),
+                               unit_length, unit.data());
+    const auto size = length < 0 ? std::size_t{0} : static_cast<std::size_t>(length);
+    print_field(con, AMOUNT_COLUMN, row, AMOUNT_FIELD_WIDTH, {text, size});
 }
 
 constexpr int ENTRY_WIDTH = 10;

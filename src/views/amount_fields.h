@@ -6,7 +6,9 @@
 
 namespace orbalix {
 
-// Every amount on the analysis pages starts at this column.
+// Every amount on the analysis pages starts at this column. Its field runs to column 80: the
+// text is followed by blanks to the end of the row, and a number whose text would pass
+// column 80 is shown as a run of '*' as wide as the number's format, then its unit.
 inline constexpr int AMOUNT_COLUMN = 43;
 
 // Writes an entry-page amount at (43, row) in current_attribute: the unit rule applied, then

@@ -73,7 +73,8 @@ TEST(Cp437Text, EveryByteConvertsBackExactly) {
     EXPECT_EQ(back_to_cp437(utf8), all);
 }
 
-// A whole report whose food names hold every byte a name can (all but the zero that ends it).
+// A whole report whose food names hold every byte a name can (all but the zero that ends it;
+// the control bytes among them are printed as "?").
 TEST(Cp437Text, ReportWithEveryNameByteConvertsBackExactly) {
     std::string bytes;
     for (int b = 1; b < 256; ++b) bytes += static_cast<char>(b);
@@ -87,7 +88,11 @@ TEST(Cp437Text, ReportWithEveryNameByteConvertsBackExactly) {
     print_report(session);
 
     const std::string& report = platform.accepted;
-    for (const char c : bytes) ASSERT_NE(report.find(c), std::string::npos) << int{c};
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) {
+            ASSERT_NE(report.find(c), std::string::npos) << int{c};
+        }
+    }
     EXPECT_EQ(back_to_cp437(cp437_text_to_utf8(report)), report);
 }
 

@@ -17,7 +17,6 @@
 #include <string>
 #include <thread>
 
-#include "console/cp437_text.h"
 #include "support/temp_folder.h"
 
 namespace orbalix {
@@ -172,35 +171,19 @@ TEST(PrinterPort, StalledPipeTimesOutLongBeforeItsBufferIsFull) {
     }
 }
 
-TEST(PrinterPort, Utf8SendsEachByteAsItsCharacterToFilesAndCommands) {
-    const TempFolder folder;
-    const std::string file = (folder.path() / "report.txt").string();
-    const std::string command = "|cat > '" + (folder.path() / "piped.txt").string() + "'";
-    for (const std::string& destination : {file, command}) {
-        PrinterPort port(destination.c_str(), PrinterTimeouts{}, PrintEncoding::UTF8);
-        ASSERT_TRUE(port.open()) << destination;
-        EXPECT_EQ(put_all(port, all_bytes()), PORT_ACCEPTED) << destination;
-        port.close();
-    }
-    EXPECT_EQ(read_all(file), cp437_text_to_utf8(all_bytes()));
-    EXPECT_EQ(read_all(folder.path() / "piped.txt"), cp437_text_to_utf8(all_bytes()));
-    EXPECT_TRUE(no_child_left());
-}
-
 // A report begins each page with a form feed. As text, the feed before the first page would
 // make an empty page: it is left out where the destination holds nothing yet, and kept
 // where it parts a report from the one before it in a file. Code page 437 keeps every byte.
 TEST(PrinterPort, Utf8LeavesOutOnlyAFormFeedBeforeAnythingElse) {
     const std::string report = "\f\nPAGE 1\n\fPAGE 2\n";
-    const std::string as_text = cp437_text_to_utf8(report);
     struct Row {
         PrintEncoding encoding;
         bool to_command;
         std::string expected;  // after two reports
     };
     const Row rows[] = {
-        {PrintEncoding::UTF8, false, as_text.substr(1) + as_text},
-        {PrintEncoding::UTF8, true, as_text.substr(1)},  // each command gets one report
+        {PrintEncoding::UTF8, false, report.substr(1) + report},
+        {PrintEncoding::UTF8, true, report.substr(1)},  // each command gets one report
         {PrintEncoding::CP437, false, report + report},
         {PrintEncoding::CP437, true, report},
     };
@@ -217,13 +200,6 @@ TEST(PrinterPort, Utf8LeavesOutOnlyAFormFeedBeforeAnythingElse) {
         }
         EXPECT_EQ(read_all(out), row.expected) << destination;
     }
-}
-
-TEST(PrinterPort, PrintSettingNamesTheEncoding) {
-    for (const char* utf8 : {"utf8", "UTF8", "utf-8", "UTF-8"})
-        EXPECT_EQ(print_encoding_from(utf8), PrintEncoding::UTF8) << utf8;
-    for (const char* cp437 : {static_cast<const char*>(nullptr), "", "cp437", "utf16", "utf8 "})
-        EXPECT_EQ(print_encoding_from(cp437), PrintEncoding::CP437) << (cp437 ? cp437 : "unset");
 }
 
 TEST(PrinterPort, CommandThatCannotStartCannotBeOpened) {

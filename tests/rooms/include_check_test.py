@@ -9,7 +9,7 @@ from pathlib import Path
 
 CHECK = Path(__file__).resolve().parents[2] / "scripts" / "check_includes.py"
 ROOMS = ("data", "console", "session", "entry", "views", "report", "app", "terminal_codec",
-         "terminal", "printer")
+         "terminal", "printer", "file_storage")
 
 
 def run_check(files: dict[str, str]) -> subprocess.CompletedProcess:
@@ -31,7 +31,7 @@ class IncludeCheck(unittest.TestCase):
             "entry/food_selector.cpp": '#include "entry/food_list.h"\n#include "session/session.h"\n'
                                        '#include "console/popups.h"\n#include <cstdio>\n#include <linux/kd.h>\n',
             "app/main_loop.cpp": '#include "views/analysis_viewer.h"\n#include "report/printed_report.h"\n',
-            "app/main.cpp": '#include "terminal/terminal_platform.h"\n',
+            "app/main.cpp": '#include "terminal/terminal_platform.h"\n#include "file_storage/durable_file.h"\n',
             "session/session.h": '#include "data/meal_list.h"\n',
         })
         self.assertEqual(result.returncode, 0, result.stderr)
@@ -49,6 +49,8 @@ class IncludeCheck(unittest.TestCase):
             ("terminal_codec/renderer.cpp", '#include "session/session.h"\n', "session/session.h"),
             ("terminal_codec/renderer.cpp", '#include "terminal/terminal_output.h"\n', "terminal/"),
             ("terminal/terminal_session.cpp", '#include "printer/process_group.h"\n', "printer/"),
+            ("app/program.cpp", '#include "file_storage/durable_file.h"\n', "file_storage/"),
+            ("file_storage/durable_file.cpp", '#include "data/food_record.h"\n', "data/food_record.h"),
             ("entry/weight_entry.cpp", '#include "../views/totals_view.h"\n', "climbs out"),
             ("entry/food_search.cpp", '#include "./views/totals_view.h"\n', "views/totals_view.h"),
             ("data/nutrients.h", '#include "console//screen.h"\n', "console/screen.h"),

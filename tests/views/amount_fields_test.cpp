@@ -24,14 +24,15 @@ struct AmountRow {
     }
 };
 
+// The field holds the text from column 43 and blanks to the end of the row, all in 0x1F, and
+// leaves column 42 alone.
 void expect_field(const AmountRow& at, int row, std::string_view text) {
     const int width = static_cast<int>(utf8_to_cp437(text).size());
-    EXPECT_EQ(at.con.screen.text_at(43, row, width + 1), std::string(text) + "X");
+    EXPECT_EQ(at.con.screen.text_at(43, row, 38), std::string(text) + std::string(38 - width, ' '));
     EXPECT_EQ(at.con.screen.text_at(42, row, 1), "X");
-    for (int column = 43; column < 43 + width; ++column)
+    for (int column = 43; column <= 80; ++column)
         EXPECT_EQ(at.con.screen.at(column, row).attribute, 0x1F) << text << " column " << column;
-    EXPECT_EQ(at.con.screen.cursor_column, 43 + width) << text;
-    EXPECT_EQ(at.con.screen.cursor_row, row) << text;
+    EXPECT_EQ(at.con.screen.text_at(1, row + 1, 80), std::string(80, ' ')) << text;
 }
 
 TEST(AmountFields, UnitRuleAndFormatOnBothPages) {
@@ -41,6 +42,7 @@ TEST(AmountFields, UnitRuleAndFormatOnBothPages) {
         std::string_view base, large, shown;
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
     const Row rows[] = {
         {Page::ENTRY, 1000.0f, "mg", "g ", "     1.000 g "},
         {Page::ENTRY, 999.999f, "mg", "g ", "   999.999 mg"},
@@ -55,6 +57,14 @@ TEST(AmountFields, UnitRuleAndFormatOnBothPages) {
         {Page::TOTALS, -2.0e6f, "mg", "g ", "-2000000.000 mg"},
         {Page::ENTRY, nan, "mg", "g ", "       nan mg"},
         {Page::TOTALS, nan, "\xE6g", "mg", "        nan µg"},
+        {Page::ENTRY, inf, "mg", "g ", "       inf g "},
+        {Page::TOTALS, -inf, "mg", "g ", "       -inf mg"},
+        // Longer than the field's 10 or 11 columns but ending at column 80: shown in full.
+        {Page::ENTRY, 1.0e34f, "mg", "g ", "9999999790214767449204236222464.000 g "},
+        {Page::TOTALS, -1.0e29f, "mg", "g ", "-100000001504746621987668885504.000 mg"},
+        // One column more would pass column 80: the mark, as wide as the number's format.
+        {Page::ENTRY, 1.0e35f, "mg", "g ", "********** g "},
+        {Page::TOTALS, -1.0e30f, "mg", "g ", "*********** mg"},
     };
     for (const Row& r : rows) {
         AmountRow at(16);
@@ -80,6 +90,9 @@ TEST(AmountFields, GramsAreNeverSwitched) {
         {Page::ENTRY, -1.0e6, "-1000000.000 g"},
         {Page::TOTALS, 2500.0, "   2500.000 g"},
         {Page::TOTALS, 0.0, "      0.000 g"},
+        // 32767 g of 3.4e38 g per 100 g, and a total of 33 digits: they would pass column 80.
+        {Page::ENTRY, 327.67 * 3.4e38, "********** g"},
+        {Page::TOTALS, -1.0e32, "*********** g"},
     };
     for (const Row& r : ROWS) {
         AmountRow at(9);

@@ -306,6 +306,34 @@ TEST(AnalysisViewer, PageDownOnTheFiftiethEntryEndsThePages) {
     EXPECT_EQ(v.session.console.screen, v.platform.frames.back());  // the caller redraws
 }
 
+TEST(AnalysisViewer, WideAmountsStayInTheirRowAndLeaveNoDigitsBehind) {
+    // HUGE's calcium fills its row to column 80 and its protein would pass it; SMALL follows
+    // it, and NEGATIVE cancels HUGE in the totals, which are drawn over HUGE's page.
+    Viewer v{{"HUGE", "SMALL", "NEGATIVE"}, {{1, 100}, {2, 100}, {3, 100}},
+             {KEY_PGDN, KEY_PGUP, KEY_ESC, 'x'}};
+    v.session.foods[1].set_value(1, 3.0e38f);
+    v.session.foods[1].set_value(5, 1.0e34f);
+    v.session.foods[3].set_value(1, -3.0e38f);
+    v.session.foods[3].set_value(5, -1.0e34f);
+    v.run();
+    const auto& frames = v.platform.frames;
+    ASSERT_EQ(frames.size(), 4u);
+    EXPECT_TRUE(rows_match(frames[0], 9, {
+        "       Protein ___________________________********** g                          ",
+        "       Fat _______________________________     1.020 g                          ",
+    }));
+    EXPECT_TRUE(rows_match(frames[0], 13, {
+        "       Calcium ___________________________9999999790214767449204236222464.000 g ",
+        "       Iron ______________________________     1.060 mg                         ",
+    }));
+    EXPECT_EQ(frames[1].text_at(43, 9, 38), "     2.010 g" + std::string(26, ' '));
+    EXPECT_EQ(frames[1].text_at(43, 13, 38), "     2.050 mg" + std::string(25, ' '));
+    EXPECT_EQ(frames[2], frames[0]);
+    // Protein: 3e38 + 2.01 - 3e38 in single precision.
+    EXPECT_EQ(frames[3].text_at(43, 9, 38), "      0.000 g" + std::string(25, ' '));
+    EXPECT_EQ(frames[3].text_at(43, 13, 38), "      0.000 mg" + std::string(24, ' '));
+}
+
 TEST(AnalysisViewer, NameIsShownWholeOneCellPerByte) {
     // 50 bytes, with the bytes write_text would act on: bell, backspace, line feed, return.
     const std::string_view name = "\x07" "BELL\x08" "BACKSPACE\x0A" "LINE FEED\x0D" "RETURN AND SOME MORE NOW";

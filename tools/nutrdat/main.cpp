@@ -10,6 +10,7 @@
 #include "build.h"
 #include "check.h"
 #include "dump.h"
+#include "ending_signals.h"
 #include "mapping.h"
 #include "formatted.h"
 #include "table_file.h"
@@ -48,13 +49,17 @@ constexpr std::string_view BUILD_HELP =
     "and values beyond single precision are refused. Without --map the CSV is a dump, a\n"
     "table as stored: names and order are kept exactly. Through a mapping, names are\n"
     "trimmed, cut at 50 bytes and made unique; the mapping may upper-case them and sort\n"
-    "the foods. FILE is replaced only when the whole table has been written.\n"
+    "the foods. FILE is replaced only when the whole table has been written and flushed to\n"
+    "disk; a symlink is written through, the file's mode is kept.\n"
     "\n"
     "  -o FILE         the table to write\n"
     "  --map MAPPING   which columns give the name, code and values, and in which units;\n"
     "                  without it the columns of \"nutrdat dump --csv\" are read\n"
     "  --select LIST   take the foods LIST names, one code or name a line, in its order\n"
     "  --first         take the first 501 foods of the source\n"
+    "  --split-hard-link\n"
+    "                  replace FILE even when it has other names (hard links), which then\n"
+    "                  keep the old table\n"
     "  --help          show this text\n";
 
 constexpr std::string_view ADD_HELP =
@@ -66,6 +71,8 @@ constexpr std::string_view ADD_HELP =
     "\n"
     "  -o FILE         the table to write\n"
     "  --replace NAME  a food of BASE to give up (its name, in any case); again for more\n"
+    "  --split-hard-link\n"
+    "                  replace FILE even when it has other names (hard links)\n"
     "  --help          show this text\n";
 
 constexpr std::string_view CHECK_HELP =
@@ -166,7 +173,7 @@ void warn_all(const std::string& path, const std::vector<std::string>& warnings)
 
 int run_build(const std::vector<std::string_view>& args) {
     std::string source, output, map_path, list_path;
-    bool first = false;
+    bool first = false, split_hard_link = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view a = args[i];
         const bool takes_value = a == "-o" || a == "--map" || a == "--select";
@@ -176,6 +183,7 @@ int run_build(const std::vector<std::string_view>& args) {
         else if (a == "--map") map_path = args[++i];
         else if (a == "--select") list_path = args[++i];
         else if (a == "--first") first = true;
+        else if (a == "--split-hard-link") split_hard_link = true;
         else if (a.starts_with("-")) return usage_error("unknown option " + std::string(a), "build");
         else if (source.empty()) source = a;
         else return usage_error("more than one source: " + std::string(a), "build");
@@ -212,7 +220,7 @@ int run_build(const std::vector<std::string_view>& args) {
     warn_all(source, built.warnings);
     if (!built.ok) return failed_each(source, built.error);
     for (const std::string& n : built.notes) say(stdout, source + ": ", n);
-    const std::string error = write_file_atomically(output, built.table, inputs);
+    const std::string error = write_output_file(output, built.table, inputs, split_hard_link);
     if (!error.empty()) return failed(error);
     say(stdout, "wrote " + output + ": " + std::to_string(FOOD_COUNT) + " foods");
     return STATUS_OK;
@@ -221,12 +229,14 @@ int run_build(const std::vector<std::string_view>& args) {
 int run_add(const std::vector<std::string_view>& args) {
     std::string base_path, own_path, output;
     std::vector<std::string> replace;
+    bool split_hard_link = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view a = args[i];
         if ((a == "-o" || a == "--replace") && i + 1 >= args.size())
             return usage_error(std::string(a) + (a == "-o" ? " needs a file name" : " needs a food's name"), "add");
         if (a == "-o") output = args[++i];
         else if (a == "--replace") replace.emplace_back(args[++i]);
+        else if (a == "--split-hard-link") split_hard_link = true;
         else if (a.starts_with("-")) return usage_error("unknown option " + std::string(a), "add");
         else if (base_path.empty()) base_path = a;
         else if (own_path.empty()) own_path = a;
@@ -248,7 +258,8 @@ int run_add(const std::vector<std::string_view>& args) {
     const AddResult added = add_foods(base.bytes, own.records, replace);
     if (!added.ok) return failed(added.error);
     warn_all(output, added.warnings);
-    const std::string error = write_file_atomically(output, added.table, {base.identity, csv.identity()});
+    const std::string error =
+        write_output_file(output, added.table, {base.identity, csv.identity()}, split_hard_link);
     if (!error.empty()) return failed(error);
     for (const std::string& n : added.notes) say(stdout, base_path + ": ", n);
     say(stdout, formatted("wrote %s: %d foods, %zu of them added", output.c_str(), FOOD_COUNT,
@@ -335,4 +346,7 @@ int run(int argc, char** argv) {
 }  // namespace
 }  // namespace orbalix
 
-int main(int argc, char** argv) { return orbalix::close_output(orbalix::run(argc, argv)); }
+int main(int argc, char** argv) {
+    orbalix::clean_up_on_ending_signals();
+    return orbalix::close_output(orbalix::run(argc, argv));
+}

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
+#include "file_storage/durable_file.h"
 #include "formatted.h"
 
 namespace orbalix {
@@ -16,17 +16,6 @@ namespace {
 
 std::string failure(const char* what, const std::string& path) {
     return formatted("cannot %s %s: %s", what, path.c_str(), std::strerror(errno));
-}
-
-bool write_all(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 // Opens path for reading, then looks at what it is through the descriptor, so that the file
@@ -98,38 +87,17 @@ long InputFile::read(char* buffer, std::size_t size) {
     return static_cast<long>(::read(fd_, buffer, size));
 }
 
-std::string write_file_atomically(const std::string& path, const std::string& bytes,
-                                  const std::vector<FileIdentity>& inputs) {
+std::string write_output_file(const std::string& path, const std::string& bytes,
+                              const std::vector<FileIdentity>& inputs, bool split_hard_link) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode))
-            return formatted("will not write %s: it exists and is not a regular file", path.c_str());
-        if (std::find(inputs.begin(), inputs.end(), FileIdentity{st.st_dev, st.st_ino}) != inputs.end())
-            return formatted("will not write %s: it is one of the inputs", path.c_str());
-    }
-    const std::filesystem::path target(path);
-    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    std::string hidden = ".";
-    hidden += target.filename().string();
-    hidden += ".XXXXXX";
-    std::string temporary = (folder / hidden).string();
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return failure("create a file in", folder.string());
-    // mkstemp makes the file readable by its owner only; a table is an ordinary file.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    bool ok = ::fchmod(fd, 0666 & ~mask) == 0 && write_all(fd, bytes) && ::fsync(fd) == 0;
-    std::string error = ok ? "" : failure("write", temporary);
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = failure("write", temporary);
-    }
-    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ok = false;
-        error = failure("rename the new table to", path);
-    }
-    if (!ok) ::unlink(temporary.c_str());
-    return error;
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        std::find(inputs.begin(), inputs.end(), FileIdentity{st.st_dev, st.st_ino}) != inputs.end())
+        return formatted("will not write %s: it is one of the inputs", path.c_str());
+    const DurableWriteResult written = write_file_durably(path, bytes, {split_hard_link});
+    if (written.ok()) return {};
+    std::string message = durable_write_message(path, written);
+    if (written.step == DurableWriteStep::HARD_LINKED) message += " (--split-hard-link writes it anyway)";
+    return message;
 }
 
 }  // namespace orbalix

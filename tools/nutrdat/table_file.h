@@ -54,11 +54,13 @@ private:
     FileIdentity identity_;
 };
 
-// Writes bytes to path so that nothing half-written is ever seen there: into a new file in
-// the same folder, flushed to disk, then renamed over path. Refuses a path that exists and
-// is not a regular file (a device, a folder) and a path that is one of the inputs. Returns
-// an empty text on success, else the reason, and path is then unchanged.
-[[nodiscard]] std::string write_file_atomically(const std::string& path, const std::string& bytes,
-                                                const std::vector<FileIdentity>& inputs);
+// Writes bytes to path durably (see write_file_durably): never half-written, through a
+// symlink, the replaced file's mode kept, a file with other names refused unless
+// split_hard_link. Refuses a path that exists and is not a regular file (a device, a folder)
+// and a path that leads to one of the inputs. Returns an empty text on success, else the
+// reason, and path is then unchanged.
+[[nodiscard]] std::string write_output_file(const std::string& path, const std::string& bytes,
+                                            const std::vector<FileIdentity>& inputs,
+                                            bool split_hard_link);
 
 }  // namespace orbalix

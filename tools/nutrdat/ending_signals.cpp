@@ -1,0 +1,46 @@
+#include "ending_signals.h"
+
+#include <csignal>
+
+#include "file_storage/durable_file.h"
+
+namespace orbalix {
+namespace {
+
+// The signals whose default action ends the program, SIGXFSZ apart; the real-time signals
+// are added at run time.
+constexpr int ENDING_SIGNALS[] = {
+    SIGHUP,  SIGINT,    SIGQUIT, SIGILL, SIGTRAP,   SIGABRT, SIGBUS,  SIGFPE,
+    SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM,  SIGTERM, SIGSTKFLT, SIGXCPU,
+    SIGVTALRM, SIGPROF, SIGIO,   SIGPWR, SIGSYS,
+};
+
+extern "C" void end_on_signal(int signal) {
+    remove_unfinished_durable_file();
+    // The action is back to the default (SA_RESETHAND): the signal, raised again, ends the
+    // program as it would have without this handler once the handler returns.
+    std::raise(signal);
+}
+
+void catch_ending(int signal) {
+    struct sigaction before {};
+    if (sigaction(signal, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) return;
+    struct sigaction action {};
+    action.sa_handler = end_on_signal;
+    action.sa_flags = SA_RESETHAND;
+    sigfillset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+}
+
+}  // namespace
+
+void clean_up_on_ending_signals() {
+    for (const int signal : ENDING_SIGNALS) catch_ending(signal);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) catch_ending(signal);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
+}  // namespace orbalix
