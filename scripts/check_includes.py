@@ -39,6 +39,9 @@ ALLOWED = {
     "web_platform": ["terminal_codec", "console"],
     # The browser's main() starts the program as app/main.cpp does.
     "web_platform/web_main.cpp": ["app", "session", "data"],
+    # The meal a page keeps: the meal file's text and CSV made as the terminal program does.
+    "web_platform/web_meal_store.h": ["session", "data"],
+    "web_platform/web_meal_store.cpp": ["session", "data", "report"],
 }
 
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc"}

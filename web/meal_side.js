@@ -56,6 +56,7 @@ export function setUpMealSide(program) {
     const file = event.target.files[0];
     event.target.value = '';
     if (!file || identity === null) return;
+    say('');
     // One byte past the limit is enough for the check to refuse a file that is too large.
     const bytes = new Uint8Array(await file.slice(0, MEAL_FILE_MAX_BYTES + 1).arrayBuffer());
     const fault = await program.check(bytes);
@@ -63,7 +64,6 @@ export function setUpMealSide(program) {
       say(`${file.name} cannot be opened: ${fault}. The meal there was goes on.`);
       return;
     }
-    say('');
     restartOn(utf8.decode(bytes),
       `Start ORBALIX again on the meal in ${file.name}? The meal entered so far is replaced; save it as a file first to keep it.`);
   });
@@ -86,7 +86,9 @@ export function setUpMealSide(program) {
     changed(newText, newCsv) {
       text = newText;
       show(newCsv);
-      return keepMeal(identity, text);
+      if (keepMeal(identity, text)) return true;
+      say('The browser refused to keep the meal (its storage is full or turned off): this change is not kept.');
+      return false;
     },
     // The kept meal could not be used: the program starts on an empty meal, and says why.
     refused(fault) {

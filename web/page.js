@@ -195,7 +195,7 @@ async function outsideTableBytes(table) {
 function createProgram(table, bytes, host, mealBytes, options = []) {
   return createOrbalix({
     orbalixHost: host,
-    arguments: [...options, table.folder ?? OWN_TABLE_FOLDER, table.label ?? 'nutr.dat', MEAL_PATH],
+    arguments: [...options, table.folder ?? OWN_TABLE_FOLDER, table.label ?? `${table.folder.slice(1)}/nutr.dat`, MEAL_PATH],
     preRun: [
       (module) => {
         if (!table.folder) {
@@ -363,11 +363,10 @@ function tableMessage(line) {
   $('table-status').append(message);
 }
 
-// Asks before another table replaces the running program. Each table keeps its own meal, so
-// the meal of this one waits for it.
+// Asks before another table replaces the running program; an empty meal loses nothing. Each
+// table keeps its own meal, so the meal of this one waits for it.
 function confirmRestart() {
-  if (orbalix.ended) return true;
-  if (mealSide.isEmpty()) return window.confirm('Start ORBALIX again on this table?');
+  if (orbalix.ended || mealSide.isEmpty()) return true;
   return window.confirm('Start ORBALIX again on this table? The meal entered so far stays kept ' +
     'with the table it was made on, and comes back when that table is chosen again.');
 }

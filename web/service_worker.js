@@ -5,6 +5,7 @@ const CACHE = 'orbalix';
 const FILES = [
   './', 'index.html', 'page.js', 'page.css', 'xterm.mjs', 'xterm.css', 'orbalix.js',
   'orbalix.wasm', 'orbalix.data', 'manifest.webmanifest', 'icon.svg',
+  'downloads.js', 'meal_keeping.js', 'meal_panel.js', 'meal_side.js', 'meal_panel.css',
 ];
 
 self.addEventListener('install', (event) => {

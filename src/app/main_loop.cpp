@@ -7,6 +7,15 @@
 #include "views/analysis_viewer.h"
 
 namespace orbalix {
+namespace {
+
+// Hands the changed meal to the store that keeps it, where there is one.
+void keep_meal(Session& session) {
+    if (session.meal_store == nullptr) return;
+    (void)session.meal_store->keep(session.meal, session.foods);
+}
+
+}  // namespace
 
 void run_main_loop(Session& session) {
     for (;;) {
@@ -15,12 +24,16 @@ void run_main_loop(Session& session) {
         if (chosen == CMD_CLEAR) {
             clear_meal(session.meal);
             session.meal.next_slot = 1;
+            keep_meal(session);
             continue;
         }
         // The analysis and the report leave their own screens behind; the selector draws its
         // fields and the food list on the redrawn main screen when it starts again.
         if (chosen == CMD_ANALYSIS) {
+            // Del on the analysis pages is the one change they can make.
+            const MealList before = session.meal.slots;
             if (show_analysis(session)) draw_main_screen(session.console);
+            if (session.meal.slots != before) keep_meal(session);
             continue;
         }
         if (chosen == CMD_PRINT) {
@@ -34,7 +47,9 @@ void run_main_loop(Session& session) {
             continue;
         }
         const std::int16_t grams = enter_weight(session);
-        if (grams != WEIGHT_ABANDONED) append_meal_entry(session.meal, chosen, grams);
+        if (grams == WEIGHT_ABANDONED) continue;
+        append_meal_entry(session.meal, chosen, grams);
+        keep_meal(session);
     }
 }
 

@@ -22,6 +22,10 @@ void start_and_run(Session& session, const char* table_path, ProgramEnd& end) {
         (void)read_char(con);
         return;
     }
+    if (session.meal_store != nullptr && !session.meal_store->start(session.foods, session.meal)) {
+        end.status = 1;
+        return;
+    }
     clear_screen(con);
     draw_main_screen(con);
     run_main_loop(session);

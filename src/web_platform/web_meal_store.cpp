@@ -36,7 +36,7 @@ MealResolution resolve(const MealFileReading& reading, const FoodTable& foods) {
 WebMealStore::WebMealStore(const char* path, std::string table_name)
     : table_name_{std::move(table_name)}, reading_{read_meal_text(file_bytes(path))} {}
 
-void WebMealStore::start(const FoodTable& foods, Meal& meal) {
+bool WebMealStore::start(const FoodTable& foods, Meal& meal) {
     const MealResolution resolution = resolve(reading_, foods);
     if (resolution.ok) {
         meal = resolution.meal;
@@ -50,6 +50,7 @@ void WebMealStore::start(const FoodTable& foods, Meal& meal) {
     }
     const std::string csv = meal_csv(meal, foods);
     (void)orbalix_host_meal(nullptr, 0, csv.data(), csv.size(), 0);
+    return true;
 }
 
 bool WebMealStore::keep(const Meal& meal, const FoodTable& foods) {
