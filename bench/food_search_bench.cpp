@@ -75,7 +75,9 @@ public:
     KeyStroke wait_key() override {
         return KeyStroke{(next_ ^= 1) != 0 ? std::uint8_t{'Z'} : std::uint8_t{13}, 0};
     }
+    bool keys_waiting() override { return false; }
     void tone(int, int) override {}
+    void start_tone(int, int) override {}
     bool printer_open() override { return false; }
     std::uint8_t printer_put(std::uint8_t) override { return 0; }
     void printer_close() override {}

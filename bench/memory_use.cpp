@@ -33,7 +33,11 @@ public:
         }
         return real_.wait_key();
     }
+    bool keys_waiting() override { return real_.keys_waiting(); }
     void tone(int frequency_hz, int duration_ms) override { real_.tone(frequency_hz, duration_ms); }
+    void start_tone(int frequency_hz, int duration_ms) override {
+        real_.start_tone(frequency_hz, duration_ms);
+    }
     bool printer_open() override { return real_.printer_open(); }
     std::uint8_t printer_put(std::uint8_t byte) override { return real_.printer_put(byte); }
     void printer_close() override { real_.printer_close(); }

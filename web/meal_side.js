@@ -11,7 +11,8 @@ const MEAL_FILE_MAX_BYTES = 64 * 1024;
 const $ = (id) => document.getElementById(id);
 const utf8 = new TextDecoder('utf-8', { ignoreBOM: true });
 
-// program: { restart(), check(bytes) resolving to '' or the file's fault in words, ended() }.
+// program: { restart(), check(bytes, name) resolving to '' or the file's fault in words,
+// ended() }.
 export function setUpMealSide(program) {
   let identity = null; // the table whose meal is shown and kept; null while none is loaded
   let text = '';       // the meal file's text as the program last wrote it
@@ -59,9 +60,9 @@ export function setUpMealSide(program) {
     say('');
     // One byte past the limit is enough for the check to refuse a file that is too large.
     const bytes = new Uint8Array(await file.slice(0, MEAL_FILE_MAX_BYTES + 1).arrayBuffer());
-    const fault = await program.check(bytes);
+    const fault = await program.check(bytes, file.name);
     if (fault !== '') {
-      say(`${file.name} cannot be opened: ${fault}. The meal there was goes on.`);
+      say(`${file.name} is not opened: ${fault}. The meal there was goes on.`);
       return;
     }
     restartOn(utf8.decode(bytes),

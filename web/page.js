@@ -156,7 +156,7 @@ function makeHost() {
     },
     // The meal kept for the table could not be used; the program starts on an empty one.
     mealFault(bytes) {
-      if (host.live) mealSide.refused(utf8.decode(bytes));
+      if (host.live) mealSide.refused(utf8.decode(bytes).trim());
     },
     give(bytes) {
       if (!host.live || orbalix.ended) return;
@@ -191,11 +191,13 @@ async function outsideTableBytes(table) {
 }
 
 // One program on the table (a bundled folder, or the bytes of a table from outside), with the
-// meal file's bytes at MEAL_PATH: orbalix [OPTIONS] FOLDER NAME MEAL.
-function createProgram(table, bytes, host, mealBytes, options = []) {
+// meal file's bytes at MEAL_PATH, known to the user as mealName:
+// orbalix [OPTIONS] FOLDER NAME MEAL MEAL_NAME.
+function createProgram(table, bytes, host, mealBytes, mealName, options = []) {
   return createOrbalix({
     orbalixHost: host,
-    arguments: [...options, table.folder ?? OWN_TABLE_FOLDER, table.label ?? `${table.folder.slice(1)}/nutr.dat`, MEAL_PATH],
+    arguments: [...options, table.folder ?? OWN_TABLE_FOLDER, table.label ?? `${table.folder.slice(1)}/nutr.dat`,
+      MEAL_PATH, mealName],
     preRun: [
       (module) => {
         if (!table.folder) {
@@ -235,20 +237,20 @@ async function start(table) {
   if (!host.live) return;
   currentBytes = bytes;
   const meal = mealSide.starting(tableIdentity(table, bytes));
-  await createProgram(table, bytes, host, encoder.encode(meal));
+  await createProgram(table, bytes, host, encoder.encode(meal), 'the kept meal');
 }
 
 // Checks a meal file against the table in use, in a program of its own that reads the table
 // and the meal and shows nothing: resolves to '' or the file's fault in words.
-function checkMeal(mealBytes) {
+function checkMeal(mealBytes, mealName) {
   return new Promise((resolve) => {
     let fault = '';
     const checker = {
       live: false, // its error output is not the running program's
-      mealFault: (bytes) => { fault = utf8.decode(bytes); },
+      mealFault: (bytes) => { fault = utf8.decode(bytes).trim(); },
       ended: (status) => resolve(status === 0 ? '' : fault),
     };
-    createProgram(currentTable, currentBytes, checker, mealBytes, ['--check-meal'])
+    createProgram(currentTable, currentBytes, checker, mealBytes, mealName, ['--check-meal'])
       .catch((error) => resolve(String(error)));
   });
 }

@@ -11,7 +11,9 @@ class SilentPlatform : public Platform {
 public:
     void present(const Screen&) override {}
     KeyStroke wait_key() override { throw InputClosed{"no keys"}; }
+    bool keys_waiting() override { return false; }
     void tone(int, int) override {}
+    void start_tone(int, int) override {}
     bool printer_open() override { return false; }
     std::uint8_t printer_put(std::uint8_t) override { return 0x08; }
     void printer_close() override {}

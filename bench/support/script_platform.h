@@ -21,7 +21,10 @@ public:
 
     void present(const Screen& screen) override;
     KeyStroke wait_key() override;
+    // Never: the script types its keys one by one.
+    bool keys_waiting() override { return false; }
     void tone(int frequency_hz, int duration_ms) override;
+    void start_tone(int frequency_hz, int duration_ms) override { tone(frequency_hz, duration_ms); }
     bool printer_open() override { return false; }
     std::uint8_t printer_put(std::uint8_t) override { return 0x08; }
     void printer_close() override {}

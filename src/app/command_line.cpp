@@ -1,17 +1,20 @@
 #include "app/command_line.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <string>
 #include <string_view>
+
+#include "app/standard_output.h"
 
 namespace orbalix {
 namespace {
 
-constexpr std::string_view USAGE = "Usage: orbalix [TABLE] | --help | --version\n";
+constexpr std::string_view USAGE =
+    "Usage: orbalix [--meal MEAL] [TABLE] | --help | --version\n"
+    "       orbalix --report MEAL [TABLE] | --csv MEAL [TABLE]\n";
 
+// What --help says after the usage.
 constexpr std::string_view HELP =
-    "Usage: orbalix [TABLE] | --help | --version\n"
     "Tells how much of thirteen nutrients a meal holds. Type the beginning of a food's name,\n"
     "Enter, its weight in grams, Enter. F1 help, F3 analysis, F5 print, F8 clear the meal,\n"
     "F10 leave.\n"
@@ -26,9 +29,20 @@ constexpr std::string_view HELP =
     "The printer is ORBALIX_LPT1: a file or device (default /dev/lp0), or |COMMAND to pipe\n"
     "the report into a command, such as \"|lp -o raw\".\n"
     "\n"
-    "  TABLE        the food table to read (after -- when it begins with -)\n"
-    "  --help       show this text\n"
-    "  --version    show the version\n"
+    "With --meal, the meal is kept in the file MEAL (or in ORBALIX_MEAL when --meal is not\n"
+    "given): the program starts with the meal the file holds and writes it again after\n"
+    "every change.\n"
+    "\n"
+    "--report and --csv need no terminal: they write the meal that the meal file MEAL holds\n"
+    "on standard output, as the printed report (in code page 437, or UTF-8 with\n"
+    "ORBALIX_PRINT=utf8) or as a CSV for a spreadsheet.\n"
+    "\n"
+    "  TABLE          the food table to read (after -- when it begins with -)\n"
+    "  --meal MEAL    keep the meal in the file MEAL\n"
+    "  --report MEAL  write the printed report of the meal in MEAL\n"
+    "  --csv MEAL     write the meal in MEAL as CSV: each entry and the totals\n"
+    "  --help         show this text\n"
+    "  --version      show the version\n"
     "\n"
     "See orbalix(1) and nutrdat(1).\n";
 
@@ -36,19 +50,11 @@ void put(std::FILE* stream, std::string_view text) {
     if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stream);
 }
 
-// Prints text on standard output and closes it: a write that fails (a full disk, a closed
-// pipe) is reported, status 1, so that a cut text is never taken for the whole.
-int print(std::string_view text) {
-    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-    int cause = written ? 0 : errno;
-    if (std::fflush(stdout) != 0 && cause == 0) cause = errno;
-    if (std::fclose(stdout) != 0 && cause == 0) cause = errno;
-    if (!written && cause == 0) cause = EIO;
-    if (cause == 0) return 0;
-    put(stderr, "orbalix: cannot write to standard output: ");
-    put(stderr, std::strerror(cause));
-    put(stderr, "\n");
-    return 1;
+// A command line whose program ends at once with status.
+CommandLine ended(int status) {
+    CommandLine line;
+    line.exit_status = status;
+    return line;
 }
 
 CommandLine refuse(std::string_view why) {
@@ -56,7 +62,7 @@ CommandLine refuse(std::string_view why) {
     put(stderr, why);
     put(stderr, "\n");
     put(stderr, USAGE);
-    return {2, {}};
+    return ended(2);
 }
 
 }  // namespace
@@ -69,11 +75,19 @@ CommandLine read_command_line(int argc, char** argv) {
         if (!options_ended && arg == "--") {
             options_ended = true;
         } else if (!options_ended && argc == 2 && arg == "--help") {
-            return {print(HELP), {}};
+            return ended(write_standard_output(std::string(USAGE).append(HELP)));
         } else if (!options_ended && argc == 2 && arg == "--version") {
-            return {print("orbalix " ORBALIX_VERSION "\n"), {}};
+            return ended(write_standard_output("orbalix " ORBALIX_VERSION "\n"));
+        } else if (!options_ended && (arg == "--meal" || arg == "--report" || arg == "--csv")) {
+            if (!line.meal.empty()) return refuse("takes one --meal, --report or --csv");
+            if (i + 1 == argc) return refuse(std::string(arg).append(" needs a meal file"));
+            line.output = arg == "--csv"      ? ProgramOutput::CSV
+                          : arg == "--report" ? ProgramOutput::REPORT
+                                              : ProgramOutput::SCREEN;
+            line.meal = argv[++i];
+            if (line.meal.empty()) return refuse("an empty MEAL names no file");
         } else if (!options_ended && arg.starts_with('-')) {
-            return refuse("knows no option but --help or --version");
+            return refuse("knows no option but --meal, --report, --csv, --help or --version");
         } else if (!line.table.empty() || arg.empty()) {
             return refuse(arg.empty() ? "an empty TABLE names no file" : "reads one TABLE only");
         } else {

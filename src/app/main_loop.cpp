@@ -7,15 +7,6 @@
 #include "views/analysis_viewer.h"
 
 namespace orbalix {
-namespace {
-
-// Hands the changed meal to the store that keeps it, where there is one.
-void keep_meal(Session& session) {
-    if (session.meal_store == nullptr) return;
-    (void)session.meal_store->keep(session.meal, session.foods);
-}
-
-}  // namespace
 
 void run_main_loop(Session& session) {
     for (;;) {
@@ -23,17 +14,13 @@ void run_main_loop(Session& session) {
         if (chosen == CMD_EXIT) return;
         if (chosen == CMD_CLEAR) {
             clear_meal(session.meal);
-            session.meal.next_slot = 1;
             keep_meal(session);
             continue;
         }
         // The analysis and the report leave their own screens behind; the selector draws its
         // fields and the food list on the redrawn main screen when it starts again.
         if (chosen == CMD_ANALYSIS) {
-            // Del on the analysis pages is the one change they can make.
-            const MealList before = session.meal.slots;
             if (show_analysis(session)) draw_main_screen(session.console);
-            if (session.meal.slots != before) keep_meal(session);
             continue;
         }
         if (chosen == CMD_PRINT) {
@@ -41,15 +28,18 @@ void run_main_loop(Session& session) {
             draw_main_screen(session.console);
             continue;
         }
-        if (entry_count(session.meal.slots) == MEAL_CAPACITY) {
-            // A full meal takes no more entries: an append would overwrite the 50th.
-            beep(session.console, ERROR_CUE);
+        // A full meal asks for no weight: the food is refused with the error cue, which keys
+        // already typed ahead do not wait out, as for a refused letter.
+        if (!meal_has_room(session.meal)) {
+            beep_refusal(session.console, ERROR_CUE);
             continue;
         }
         const std::int16_t grams = enter_weight(session);
-        if (grams == WEIGHT_ABANDONED) continue;
-        append_meal_entry(session.meal, chosen, grams);
-        keep_meal(session);
+        // The meal had room a moment ago, so the append is taken.
+        if (grams != WEIGHT_ABANDONED) {
+            static_cast<void>(append_meal_entry(session.meal, chosen, grams));
+            keep_meal(session);
+        }
     }
 }
 

@@ -11,14 +11,14 @@ bool present(const std::string& path) {
     return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
 }
 
-std::string shown(std::string_view text) {
+}  // namespace
+
+std::string shown_name(std::string_view text) {
     std::string safe{text};
     for (char& ch : safe)
         if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = '?';
     return safe;
 }
-
-}  // namespace
 
 std::string choose_food_table(std::string_view named, std::string_view installed_folder) {
     if (!named.empty()) return std::string{named};
@@ -30,11 +30,11 @@ std::string choose_food_table(std::string_view named, std::string_view installed
 
 std::string load_failure_report(std::string_view path, const FoodFileResult& result,
                                 std::string_view tables_folder) {
-    const std::string folder = shown(tables_folder);
+    const std::string folder = shown_name(tables_folder);
     std::string report = "orbalix: ";
     report += result.outcome == FoodFileOutcome::OPEN_FAILED ? "Error Opening NUTR.DAT: "
                                                              : "Error Reading NUTR.DAT: ";
-    report += food_file_failure_cause(shown(path), result);
+    report += food_file_failure_cause(shown_name(path), result);
     report +=
         "\norbalix: the bundled food tables are nutr.dat (the default) and ifct2017/nutr.dat "
         "(Indian foods), in " +

@@ -14,6 +14,10 @@ namespace orbalix {
 [[nodiscard]] std::string choose_food_table(std::string_view named,
                                             std::string_view installed_folder);
 
+// The text with each control byte shown as '?', so that a file name said on standard error
+// cannot send sequences to the terminal.
+[[nodiscard]] std::string shown_name(std::string_view text);
+
 // What standard error says after a failed load, once the terminal is given back: the
 // on-screen message with its cause, where the bundled tables are (tables_folder, the share
 // folder of the installation) and how to start on one. Control bytes of the path are shown

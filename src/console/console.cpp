@@ -24,6 +24,14 @@ void next_row(Console& con) {
         ++con.screen.cursor_row;
 }
 
+// Shows the screen and waits for a key. When no key is waiting, a run of refused keys is
+// over; only a run in progress asks, so a key typed alone costs the platform no extra look.
+KeyStroke wait_for_key(Console& con) {
+    con.platform.present(con.screen);
+    if (con.type_ahead.in_run() && !con.platform.keys_waiting()) con.type_ahead.input_ran_dry();
+    return con.platform.wait_key();
+}
+
 // Writes one cell at the cursor and moves on, wrapping after column 80.
 void write_cell(Console& con, std::uint8_t character, std::uint8_t attribute) {
     con.screen.at(con.screen.cursor_column, con.screen.cursor_row) = Cell{character, attribute};
@@ -120,15 +128,13 @@ std::uint16_t read_cursor_shape(const Console& con) { return con.screen.cursor_s
 void set_cursor_shape(Console& con, std::uint16_t shape) { con.screen.cursor_shape = shape; }
 
 KeyCode read_key(Console& con) {
-    con.platform.present(con.screen);
-    const KeyStroke key = con.platform.wait_key();
+    const KeyStroke key = wait_for_key(con);
     if (key.character != 0) return key.character;
     return static_cast<KeyCode>(0x100 + key.scan);
 }
 
 std::uint8_t read_char(Console& con) {
-    con.platform.present(con.screen);
-    return con.platform.wait_key().character;
+    return wait_for_key(con).character;
 }
 
 std::uint8_t upper_key(KeyCode key) {
@@ -142,5 +148,15 @@ void beep(Console& con, int frequency_hz, int duration_ms) {
 }
 
 void beep(Console& con, SoundCue cue) { beep(con, cue.frequency_hz, cue.duration_ms); }
+
+void beep_refusal(Console& con, SoundCue cue) {
+    con.platform.present(con.screen);
+    const TonePlan plan = con.type_ahead.plan_refusal(con.platform.keys_waiting());
+    if (!plan.sound) return;
+    if (plan.wait)
+        con.platform.tone(cue.frequency_hz, cue.duration_ms);
+    else
+        con.platform.start_tone(cue.frequency_hz, cue.duration_ms);
+}
 
 }  // namespace orbalix

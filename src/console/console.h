@@ -9,6 +9,7 @@
 #include "console/platform.h"
 #include "console/screen.h"
 #include "console/sound_cues.h"
+#include "console/type_ahead_tones.h"
 
 namespace orbalix {
 
@@ -23,6 +24,7 @@ struct Console {
     Screen screen{};
     std::uint8_t current_attribute = STARTUP_ATTRIBUTE;
     std::uint16_t saved_cursor_shape = DEFAULT_CURSOR_SHAPE;
+    TypeAheadTones type_ahead{};  // paces the cues of refused keys on every platform
 };
 
 // Texts are raw code page 437 bytes; nothing in them is ever read as a format.
@@ -70,5 +72,9 @@ void set_cursor_shape(Console& con, std::uint16_t shape);
 void beep(Console& con, int frequency_hz, int duration_ms);
 // Sounds one of the program's cues.
 void beep(Console& con, SoundCue cue);
+// Shows the screen and sounds the cue that answers a refused key, following the type-ahead
+// rule (TypeAheadTones): with further keys already waiting it is not waited out, and a run
+// of refused keys sounds one cue.
+void beep_refusal(Console& con, SoundCue cue);
 
 }  // namespace orbalix

@@ -31,12 +31,14 @@ public:
     virtual void present(const Screen& screen) = 0;
     // Blocks for one keystroke; throws InputClosed when input has ended for good.
     virtual KeyStroke wait_key() = 0;
-    // Sounds a tone, waits its full duration, then silences it. The one exception is the
-    // rejected-key cue (REJECTED_KEY_CUE) while further keys are already waiting, typed ahead
-    // or pasted: it is not waited out, and a run of such keys sounds one cue. Every platform
-    // follows that rule through TypeAheadTones, telling it whether keys are waiting and when
-    // its input has run dry.
+    // Whether keys have already arrived, typed ahead or pasted, that the next wait_key would
+    // hand over without waiting. The console's type-ahead rule asks it; a platform that cannot
+    // tell answers false, and every tone is then waited out.
+    [[nodiscard]] virtual bool keys_waiting() = 0;
+    // Sounds a tone, waits its full duration, then silences it.
     virtual void tone(int frequency_hz, int duration_ms) = 0;
+    // Starts a tone that silences itself after its duration, and returns at once.
+    virtual void start_tone(int frequency_hz, int duration_ms) = 0;
     // Whether the first parallel port can be opened for writing; nothing is sent.
     virtual bool printer_open() = 0;
     // Sends one byte to printer 0 and returns the BIOS printer status byte.

@@ -67,6 +67,8 @@ std::string foods_named(const std::vector<int>& numbers) {
     return text;
 }
 
+constexpr const char* TOO_MANY_ENTRIES = "more than 50 entries; a meal holds at most 50";
+
 MealFileFault fault_at(int line, std::string cause) { return MealFileFault{line, std::move(cause)}; }
 
 int line_of_offset(std::string_view text, std::size_t offset) {
@@ -215,7 +217,7 @@ MealFileReading read_meal_text(std::string_view bytes) {
             continue;
         }
         if (reading.text.entries.size() == MEAL_CAPACITY) {
-            reading.fault = fault_at(number, "more than 50 entries; a meal holds at most 50");
+            reading.fault = fault_at(number, TOO_MANY_ENTRIES);
             return reading;
         }
         MealFileEntry entry;
@@ -232,7 +234,10 @@ MealResolution resolve_meal(const MealFileText& text, const FoodTable& foods) {
     for (const MealFileEntry& entry : text.entries) {
         const int food = food_of(index, entry, resolution.fault);
         if (food == 0) return resolution;
-        append_meal_entry(resolution.meal, static_cast<std::int16_t>(food), entry.grams);
+        if (!append_meal_entry(resolution.meal, static_cast<std::int16_t>(food), entry.grams)) {
+            resolution.fault = fault_at(entry.line, TOO_MANY_ENTRIES);
+            return resolution;
+        }
     }
     resolution.ok = true;
     return resolution;

@@ -17,13 +17,15 @@ int entry_count(const MealList& slots) {
     return count;
 }
 
-void clear_meal(Meal& meal) {
-    std::fill(meal.slots.begin() + 1, meal.slots.end(), MealEntry{});
-}
+void clear_meal(Meal& meal) { meal = Meal{}; }
 
-void append_meal_entry(Meal& meal, std::int16_t food, std::int16_t grams) {
+bool meal_has_room(const Meal& meal) { return meal.slots[MEAL_CAPACITY].food == 0; }
+
+bool append_meal_entry(Meal& meal, std::int16_t food, std::int16_t grams) {
+    if (!meal_has_room(meal)) return false;
     meal.slots[static_cast<std::size_t>(meal.next_slot)] = MealEntry{food, grams};
     meal.next_slot = next_slot_for(meal.next_slot);
+    return true;
 }
 
 void remove_meal_entry(Meal& meal, int position) {

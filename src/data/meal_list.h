@@ -26,11 +26,15 @@ struct Meal {
 // The number of filled slots counted from slot 1 up to the first empty one.
 [[nodiscard]] int entry_count(const MealList& slots);
 
-// Empties slots 1..50; slot 0 and next_slot are left alone.
+// Empties the meal: every slot, and next_slot back to 1.
 void clear_meal(Meal& meal);
 
-// Writes the entry into slot next_slot, then advances next_slot, at most to 50.
-void append_meal_entry(Meal& meal, std::int16_t food, std::int16_t grams);
+// Whether the meal holds fewer than 50 entries, so that an append is taken.
+[[nodiscard]] bool meal_has_room(const Meal& meal);
+
+// Writes the entry into slot next_slot, advances next_slot (at most to 50) and returns true;
+// a full meal refuses the entry, stays as it is and returns false.
+[[nodiscard]] bool append_meal_entry(Meal& meal, std::int16_t food, std::int16_t grams);
 
 // Removes the entry at position (1..50) and closes the gap; next_slot follows the new count.
 // A position that holds no entry changes nothing.

@@ -98,7 +98,7 @@ private:
     void extend_search(std::uint8_t c) {
         if (typed_length_ == FOOD_NAME_SIZE) {
             // A whole name field has been matched: there is nothing left to compare with.
-            beep(con_, REJECTED_KEY_CUE);
+            beep_refusal(con_, REJECTED_KEY_CUE);
             return;
         }
         const int column = FOOD_FIELD_COLUMN + typed_length_;
@@ -107,7 +107,7 @@ private:
         const int start_food = typed_length_ > 0 ? current_food_ : 1;
         const int match = find_food(session_.foods, start_food, typed(typed_length_ + 1));
         if (match == 0) {
-            beep(con_, REJECTED_KEY_CUE);
+            beep_refusal(con_, REJECTED_KEY_CUE);
             echo(column, ' ');
             return;
         }

@@ -23,7 +23,7 @@ std::int16_t enter_weight(Session& session) {
         if (key >= '0' && key <= '9') {
             const int longer = value * 10 + (key - '0');
             if (longer > MAX_WEIGHT) {
-                beep(con, REJECTED_KEY_CUE);
+                beep_refusal(con, REJECTED_KEY_CUE);
                 continue;
             }
             value = longer;
@@ -39,7 +39,7 @@ std::int16_t enter_weight(Session& session) {
         } else if (key == KEY_ESC) {
             return WEIGHT_ABANDONED;
         } else {
-            beep(con, REJECTED_KEY_CUE);
+            beep_refusal(con, REJECTED_KEY_CUE);
         }
     }
 }

@@ -3,8 +3,9 @@
 #include <cstdio>
 #include <string_view>
 
-#include "console/cp437.h"
 #include "data/amounts.h"
+#include "data/csv_text.h"
+#include "data/food_name_text.h"
 #include "data/nutrients.h"
 
 namespace orbalix {
@@ -13,25 +14,6 @@ namespace {
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 constexpr std::string_view LINE_END = "\r\n";
 
-// Code page 437 text as the UTF-8 glyphs the screen shows for it.
-std::string to_utf8(std::string_view cp437) {
-    std::string out;
-    for (const char c : cp437) out += cp437_to_utf8(static_cast<std::uint8_t>(c));
-    return out;
-}
-
-// The field as RFC 4180 writes it: in double quotes, its quotes doubled, when it holds a
-// comma, a quote or a line end.
-std::string csv_field(std::string_view field) {
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(field);
-    std::string out = "\"";
-    for (const char c : field) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out += '"';
-}
-
 // A nutrient's column heading: its printed label without the leader and the blanks around
 // it, then its unit, as "Calcium (mg)".
 std::string nutrient_heading(const Nutrient& n) {
@@ -39,7 +21,7 @@ std::string nutrient_heading(const Nutrient& n) {
     const auto last = label.find_last_not_of(" _");
     label = label.substr(0, last + 1);
     label.remove_prefix(label.find_first_not_of(' '));
-    return std::string(label) + " (" + to_utf8(n.entry_base) + ")";
+    return std::string(label) + " (" + food_name_to_utf8(n.entry_base) + ")";
 }
 
 void append_amount(std::string& row, double amount) {
@@ -63,7 +45,7 @@ std::string meal_csv(const Meal& meal, const FoodTable& foods) {
     for (int slot = 1; slot <= count; ++slot) {
         const MealEntry& entry = meal.slots[static_cast<std::size_t>(slot)];
         const FoodRecord& food = foods[static_cast<std::size_t>(entry.food)];
-        csv += std::to_string(slot) + ',' + csv_field(to_utf8(food.name())) + ',' +
+        csv += std::to_string(slot) + ',' + csv_text_field(food_name_to_utf8(food.name())) + ',' +
                std::to_string(entry.grams);
         const float scale = scale_factor(entry.grams);
         for (int k = 1; k <= NUTRIENT_COUNT; ++k)

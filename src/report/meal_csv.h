@@ -13,7 +13,8 @@ namespace orbalix {
 // food name and grams and the thirteen amounts for that weight, as the printed report forms
 // them; a last row gives the total grams and the thirteen totals, summed by the report's
 // rule. Each nutrient keeps the unit of the food table (g, mg or µg) down its column, with
-// three decimals.
+// three decimals. A name that a spreadsheet would take for a formula is written in the
+// text-safe form of csv_text_field, so that it shows as text.
 [[nodiscard]] std::string meal_csv(const Meal& meal, const FoodTable& foods);
 
 }  // namespace orbalix

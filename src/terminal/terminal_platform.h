@@ -6,7 +6,6 @@
 
 #include "console/platform.h"
 #include "console/screen.h"
-#include "console/type_ahead_tones.h"
 #include "console/printer_device.h"
 #include "terminal_codec/key_decoder.h"
 #include "terminal_codec/renderer.h"
@@ -43,10 +42,14 @@ public:
     // everything meanwhile, and keys typed while the terminal is too small are dropped.
     // Throws InputClosed when the terminal has hung up.
     KeyStroke wait_key() override;
-    // Sounds the tone (console speaker or bell) and returns after its full duration; the
-    // rejected-key cue with keys already waiting (decoded, or unread at the terminal) follows
-    // the type-ahead rule instead: one cue for the run and no wait.
+    // Whether a key is decoded and not yet taken, or the terminal has sent bytes not yet
+    // read. Those bytes may turn out to be no key (a terminal's report); a cue then merely
+    // skips its wait. A hang-up counts as waiting: the next wait for a key ends at once.
+    [[nodiscard]] bool keys_waiting() override;
+    // Sounds the tone (console speaker or bell) and returns after its full duration.
     void tone(int frequency_hz, int duration_ms) override;
+    // Sounds the tone (console speaker or bell) and returns at once.
+    void start_tone(int frequency_hz, int duration_ms) override;
     // Whether the printer device can be opened.
     bool printer_open() override;
     // One byte to the printer device; its BIOS status back.
@@ -68,16 +71,15 @@ private:
     void show_current_size();
     void write_frame();
     [[nodiscard]] bool fill_decoder();
-    [[nodiscard]] bool keys_waiting() const;
 
     int input_fd_;
     int output_fd_;  // the terminal, opened anew without blocking where it can be
     bool owns_output_;
     TerminalSession session_;
+    TerminalCapabilities caps_;
     Renderer renderer_;
     KeyDecoder decoder_;
     TonePlayer tones_;
-    TypeAheadTones type_ahead_;
     PrinterDevice& printer_;
     Screen shown_{};     // the screen last presented, shown again after a resize
     bool fits_ = true;   // whether the terminal is at least 80 x 25

@@ -15,6 +15,8 @@ std::size_t orbalix_host_take_input(std::uint8_t* bytes, std::size_t capacity);
 void orbalix_host_wait_input(int timeout_ms);
 // Plays a square wave of this pitch and length and waits as long.
 void orbalix_host_tone(int frequency_hz, int duration_ms);
+// Plays a square wave of this pitch and length without waiting.
+void orbalix_host_start_tone(int frequency_hz, int duration_ms);
 // Hands over one printed report as UTF-8 text.
 void orbalix_host_report(const char* text, std::size_t length);
 // Hands the page the meal as the text of a meal file and as CSV, both UTF-8: on a change

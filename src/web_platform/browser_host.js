@@ -17,6 +17,9 @@ mergeInto(LibraryManager.library, {
       return Module.orbalixHost.tone(frequencyHz, durationMs);
     });
   },
+  orbalix_host_start_tone: function (frequencyHz, durationMs) {
+    Module.orbalixHost.tone(frequencyHz, durationMs);  // its end is not waited for
+  },
   orbalix_host_report: function (text, length) {
     Module.orbalixHost.report(HEAPU8.slice(text, text + length));
   },

@@ -4,11 +4,14 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "app/meal_file_reader.h"
 #include "app/program.h"
 #include "data/food_table_file.h"
+#include "data/meal_file.h"
 #include "web_platform/browser_host.h"
-#include "web_platform/web_meal_store.h"
+#include "web_platform/web_meal_storage.h"
 #include "web_platform/web_platform.h"
 
 namespace {
@@ -24,49 +27,71 @@ std::string load_fault(const char* shown_name, orbalix::FoodTable& foods) {
     return std::string{message} + ": " + orbalix::food_file_failure_cause(shown_name, result);
 }
 
-// Says on standard error, which the page shows beside the screen, why the table at
-// nutr.dat cannot be loaded, naming it as the user knows it. The program shows only the
-// loader's short message and waits for a key, so this is said before it starts; the table
-// is a file in memory, and reading it twice costs nothing worth keeping it for.
-void tell_why_the_table_fails(const char* shown_name) {
-    const auto scratch = std::make_unique<orbalix::FoodTable>();
-    const std::string fault = load_fault(shown_name, *scratch);
-    if (!fault.empty()) std::fprintf(stderr, "%s\n", fault.c_str());
+// The bytes of the meal file the page put at path, one past the size a meal file may have,
+// so that a larger one is refused as such; none when there is no such file.
+std::string meal_file_bytes(const char* path) {
+    std::string bytes;
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file{std::fopen(path, "rb"), std::fclose};
+    if (!file) return bytes;
+    bytes.resize(orbalix::MEAL_FILE_MAX_BYTES + 1);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
+    return bytes;
 }
 
-// Tells the page whether the meal file at meal_path can be used with the table, and why not;
-// nothing is shown. The exit status is 0 when it can.
-int check_meal(const char* shown_name, const char* meal_path) {
-    const auto foods = std::make_unique<orbalix::FoodTable>();
-    std::string fault = load_fault(shown_name, *foods);
-    if (fault.empty()) fault = orbalix::meal_file_fault(meal_path, *foods);
-    if (!fault.empty()) orbalix_host_meal_fault(fault.data(), fault.size());
-    const int status = fault.empty() ? 0 : 1;
-    orbalix_host_ended(status);
-    return status;
+// The meal file at path read and its names looked up in foods: the meal and the file's text,
+// or the fault message that says why it cannot be used, naming the file as shown_name.
+struct KeptMeal {
+    orbalix::MealFileText text;
+    orbalix::Meal meal;
+    std::string fault;
+};
+KeptMeal read_kept_meal(const char* path, const char* shown_name, const orbalix::FoodTable& foods) {
+    orbalix::MealFileReading reading = orbalix::read_meal_text(meal_file_bytes(path));
+    if (!reading.ok) return {{}, {}, orbalix::meal_file_fault_message(shown_name, reading.fault)};
+    orbalix::MealResolution resolution = orbalix::resolve_meal(reading.text, foods);
+    if (!resolution.ok) return {{}, {}, orbalix::meal_file_fault_message(shown_name, resolution.fault)};
+    return {std::move(reading.text), resolution.meal, {}};
 }
 
 }  // namespace
 
-// The program in a web page: orbalix [--check-meal] FOLDER NAME MEAL. The page names the
-// folder of the virtual file system that holds the chosen nutr.dat (the loader reads it from
-// there as from the current folder), the name the user knows the table by (a file's name,
-// an address) and the meal file it keeps for that table. With --check-meal the program only
-// says whether that meal file can be used with the table.
+// The program in a web page: orbalix [--check-meal] FOLDER NAME MEAL MEAL_NAME. The page
+// names the folder of the virtual file system that holds the chosen nutr.dat (the loader
+// reads it from there as from the current folder), the name the user knows the table by (a
+// file's name, an address), and the meal file it keeps for that table with the name the
+// user knows it by. A kept meal that cannot be used is said to the page, which shows it
+// beside the screen, and the program starts on an empty meal. With --check-meal the program
+// only tells the page whether that meal file can be used with the table (exit status 0).
 int main(int argc, char** argv) {
     const bool checking = argc > 1 && std::strcmp(argv[1], "--check-meal") == 0;
     if (checking) ++argv, --argc;
     const char* const shown_name = argc > 2 ? argv[2] : orbalix::FOOD_FILE_NAME;
     const char* const meal_path = argc > 3 ? argv[3] : "";
+    const char* const meal_name = argc > 4 ? argv[4] : meal_path;
     // A folder that does not exist leaves the loader to report that nutr.dat cannot be opened.
     if (argc > 1) (void)chdir(argv[1]);
-    if (checking) return check_meal(shown_name, meal_path);
-    tell_why_the_table_fails(shown_name);
+    // The table is read here once before the program reads it, to say why it fails (the
+    // program shows only the loader's short message) and to look the kept meal up in it;
+    // the table is a file in memory, and reading it twice costs nothing worth sharing it for.
+    const auto foods = std::make_unique<orbalix::FoodTable>();
+    std::string fault = load_fault(shown_name, *foods);
+    KeptMeal kept;
+    if (fault.empty()) kept = read_kept_meal(meal_path, meal_name, *foods);
+    if (checking) {
+        if (fault.empty()) fault = kept.fault;
+        if (!fault.empty()) orbalix_host_meal_fault(fault.data(), fault.size());
+        orbalix_host_ended(fault.empty() ? 0 : 1);
+        return fault.empty() ? 0 : 1;
+    }
+    if (!fault.empty()) std::fprintf(stderr, "%s\n", fault.c_str());
+    if (!kept.fault.empty()) orbalix_host_meal_fault(kept.fault.data(), kept.fault.size());
+    if (fault.empty()) show_starting_meal(kept.meal, *foods);
+
     orbalix::WebPlatform platform;
-    orbalix::WebMealStore meal_store{meal_path, shown_name};
     // The session is large (the whole food table), so it lives on the heap, made once.
     const auto session = std::make_unique<orbalix::Session>(platform);
-    session->meal_store = &meal_store;
+    orbalix::WebMealStorage storage{session->meal, session->foods};
+    session->keeping = {&storage, shown_name, std::move(kept.text), false};
     const orbalix::ProgramEnd end = orbalix::run_program(*session);
     orbalix_host_ended(end.status);
     return end.status;

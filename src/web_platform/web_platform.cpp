@@ -1,7 +1,7 @@
 #include "web_platform/web_platform.h"
 
 #include "console/cp437_text.h"
-#include "terminal_codec/monotonic_clock.h"
+#include "clock/monotonic_clock.h"
 #include "web_platform/browser_host.h"
 
 namespace orbalix {
@@ -12,7 +12,7 @@ namespace {
 constexpr TerminalCapabilities PAGE_TERMINAL{ColorMode::TRUECOLOR, true, true};
 // A printed report is a few kilobytes; room for a long meal from the start.
 constexpr std::size_t REPORT_CAPACITY = 64 * 1024;
-// Bytes moved into the decoder at once: far fewer than its queue holds.
+// Bytes moved into the decoder at once: no more than its queue holds.
 constexpr std::size_t INPUT_CHUNK = 512;
 
 }  // namespace
@@ -47,8 +47,14 @@ KeyStroke WebPlatform::wait_key() {
     }
 }
 
+bool WebPlatform::keys_waiting() { return decoder_.has_key(); }
+
 void WebPlatform::tone(int frequency_hz, int duration_ms) {
     orbalix_host_tone(frequency_hz, duration_ms);
+}
+
+void WebPlatform::start_tone(int frequency_hz, int duration_ms) {
+    orbalix_host_start_tone(frequency_hz, duration_ms);
 }
 
 bool WebPlatform::printer_open() {

@@ -23,8 +23,12 @@ public:
     // Waits for one key from what the page has typed; never ends, as a page always has a
     // keyboard.
     KeyStroke wait_key() override;
+    // Whether keys decoded from what the page has typed are not yet taken.
+    [[nodiscard]] bool keys_waiting() override;
     // Plays the tone at its pitch and waits its full duration.
     void tone(int frequency_hz, int duration_ms) override;
+    // Plays the tone at its pitch and returns at once.
+    void start_tone(int frequency_hz, int duration_ms) override;
     // Always true: the report goes to the page, which offers it as a download.
     bool printer_open() override;
     // Keeps the byte for the report; always accepted (0x10).

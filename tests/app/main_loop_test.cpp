@@ -19,7 +19,7 @@ struct Program {
     explicit Program(int entries = 0) {
         session.foods = make_food_table({"APPLE", "BREAD", "CHEESE"});
         for (int i = 1; i <= entries; ++i)
-            append_meal_entry(session.meal, 1, static_cast<std::int16_t>(i));
+            EXPECT_TRUE(append_meal_entry(session.meal, 1, static_cast<std::int16_t>(i)));
         set_attribute(session.console, 0x0F);
         draw_main_screen(session.console);
     }
@@ -132,47 +132,6 @@ TEST(MainLoop, AFullMealKeepsItsFiftiethEntry) {
     EXPECT_EQ(next.cursor_column, 18);
 }
 
-// Records each meal it is asked to keep.
-struct RecordingMealStore : MealStore {
-    bool start(const FoodTable&, Meal&) override { return true; }
-    bool keep(const Meal& meal, const FoodTable&) override {
-        std::vector<MealEntry> filled;
-        for (int slot = 1; slot <= entry_count(meal.slots); ++slot)
-            filled.push_back(meal.slots[static_cast<std::size_t>(slot)]);
-        kept.push_back(filled);
-        return true;
-    }
-    std::vector<std::vector<MealEntry>> kept;
-};
-
-TEST(MainLoop, TheMealStoreKeepsTheMealAfterEachChangeAndOnlyThen) {
-    using Kept = std::vector<std::vector<MealEntry>>;
-    struct Row {
-        const char* what;
-        int entries;
-        std::initializer_list<KeyCode> keys;
-        Kept kept;
-    };
-    const Row rows[] = {
-        {"an entry taken", 0, {'b', KEY_ENTER, '1', '5', KEY_ENTER}, {{{2, 15}}}},
-        {"a weight abandoned", 0, {'b', KEY_ENTER, '1', KEY_ESC}, {}},
-        {"Del confirmed", 2, {KEY_F3, KEY_DEL, KEY_Y, KEY_ESC, ' '}, {{{1, 2}}}},
-        {"Del refused", 2, {KEY_F3, KEY_DEL, 'n', KEY_ESC, ' '}, {}},
-        {"the analysis only looked at", 2, {KEY_F3, KEY_ESC, ' '}, {}},
-        {"F8 confirmed", 2, {KEY_F8, KEY_Y}, {{}}},
-        {"F8 refused", 2, {KEY_F8, 'n'}, {}},
-        {"a report printed", 2, {KEY_F5, KEY_Y}, {}},
-    };
-    for (const Row& row : rows) {
-        Program p(row.entries);
-        RecordingMealStore store;
-        p.session.meal_store = &store;
-        p.platform.add_keys(row.keys);
-        p.run("");
-        EXPECT_EQ(store.kept, row.kept) << row.what;
-    }
-}
-
 std::vector<KeyCode> keys_of(std::string_view text, std::initializer_list<KeyCode> then = {}) {
     std::vector<KeyCode> keys(text.begin(), text.end());
     keys.insert(keys.end(), then);
@@ -209,6 +168,17 @@ TEST(TypeAhead, ARunOfRefusedKeysThatArrivedTogetherSoundsOneCueAndWaitsForNone)
         EXPECT_EQ(p.entries(), r.meal) << r.what;
         EXPECT_EQ(p.platform.tones, r.tones) << r.what;
     }
+}
+
+TEST(TypeAhead, EntersOnAFullMealFollowTheRuleOfRefusedKeys) {
+    constexpr Tone ALONE{500, 120}, IN_A_RUN{500, 120, false}, CONFIRMATION{800, 150};
+    Program p(MEAL_CAPACITY);
+    p.platform.type("\r");  // typed alone: the error cue is waited out
+    const std::vector<KeyCode> enters(600, KeyCode{13});
+    p.platform.paste(enters);
+    p.run("");
+    EXPECT_EQ(p.entries().size(), std::size_t{MEAL_CAPACITY});
+    EXPECT_EQ(p.platform.tones, (std::vector<Tone>{ALONE, IN_A_RUN, CONFIRMATION}));
 }
 
 }  // namespace

@@ -126,36 +126,6 @@ TEST(Program, LoadsTheTableShowsTheMainScreenAndRestoresTheCursor) {
     }
 }
 
-// A store that starts on one entry of food 1, or refuses to start.
-struct StartingMealStore : MealStore {
-    explicit StartingMealStore(bool usable) : usable_{usable} {}
-    bool start(const FoodTable& foods, Meal& meal) override {
-        started_with_apple = foods[1].name() == "APPLE";
-        append_meal_entry(meal, 1, 42);
-        return usable_;
-    }
-    bool keep(const Meal&, const FoodTable&) override { return true; }
-    bool usable_;
-    bool started_with_apple = false;
-};
-
-TEST(Program, TheMealStoreStartsOnTheLoadedTableAndMayEndTheProgram) {
-    for (const bool usable : {true, false}) {
-        TempFolder folder;
-        write_file("nutr.dat", food_file_bytes(make_food_table({"APPLE"})));
-        ScriptedPlatform platform{0x144, 'y'};  // F10, confirmed
-        StartingMealStore store{usable};
-        Session session{platform};
-        session.meal_store = &store;
-        EXPECT_EQ(run_program(session).status, usable ? 0 : 1) << usable;
-        EXPECT_TRUE(store.started_with_apple) << usable;
-        EXPECT_EQ(entry_count(session.meal.slots), 1) << usable;
-        // A meal that cannot be used ends the program before its main screen: F10 is not read.
-        EXPECT_EQ(platform.keys.empty(), usable) << usable;
-        EXPECT_TRUE(blank_after_shutdown(platform.frames.back())) << usable;
-    }
-}
-
 TEST(Program, InputThatEndsGoesThroughShutdown) {
     TempFolder folder;
     write_file("nutr.dat", food_file_bytes(make_food_table({})));

@@ -84,7 +84,7 @@ TEST(Cp437Text, ReportWithEveryNameByteConvertsBackExactly) {
     session.foods = make_food_table({all.substr(0, 50), all.substr(50, 50), all.substr(100, 50),
                                      all.substr(150, 50), all.substr(200, 50), all.substr(250)});
     for (int food = 1; food <= 6; ++food)
-        append_meal_entry(session.meal, static_cast<std::int16_t>(food), 100);
+        ASSERT_TRUE(append_meal_entry(session.meal, static_cast<std::int16_t>(food), 100));
     print_report(session);
 
     const std::string& report = platform.accepted;

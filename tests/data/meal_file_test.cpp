@@ -18,7 +18,7 @@ const FoodTable FOODS = make_food_table(
 
 Meal meal_of(const std::vector<MealEntry>& entries) {
     Meal meal;
-    for (const MealEntry& e : entries) append_meal_entry(meal, e.food, e.grams);
+    for (const MealEntry& e : entries) EXPECT_TRUE(append_meal_entry(meal, e.food, e.grams));
     return meal;
 }
 

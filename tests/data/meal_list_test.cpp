@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <vector>
 
 namespace orbalix {
@@ -12,7 +11,8 @@ namespace {
 Meal meal_of(int count) {
     Meal meal;
     for (int i = 1; i <= count; ++i)
-        append_meal_entry(meal, static_cast<std::int16_t>(i), static_cast<std::int16_t>(i * 10));
+        EXPECT_TRUE(append_meal_entry(meal, static_cast<std::int16_t>(i),
+                                      static_cast<std::int16_t>(i * 10)));
     return meal;
 }
 
@@ -51,19 +51,24 @@ TEST(MealList, AppendsFillTheSlotsInOrder) {
     }
 }
 
-TEST(MealList, AnAppendToAFullListReplacesSlotFifty) {
-    Meal meal = meal_of(50);
-    const Meal before = meal;
-    append_meal_entry(meal, 7, 77);
-    EXPECT_EQ(meal.slots[50], (MealEntry{7, 77}));
-    EXPECT_TRUE(std::equal(meal.slots.begin(), meal.slots.begin() + 50, before.slots.begin()));
-    EXPECT_EQ(meal.next_slot, 50);
+TEST(MealList, AFullMealRefusesAnAppendAndStaysAsItIs) {
+    for (const int count : {0, 49, 50}) {
+        Meal meal = meal_of(count);
+        const Meal before = meal;
+        const bool room = count < MEAL_CAPACITY;
+        EXPECT_EQ(meal_has_room(meal), room) << count;
+        EXPECT_EQ(append_meal_entry(meal, 7, 77), room) << count;
+        if (room) continue;
+        EXPECT_EQ(meal.slots, before.slots) << "the 50th entry is kept";
+        EXPECT_EQ(meal.next_slot, 50);
+        EXPECT_FALSE(meal_has_room(meal));
+    }
 }
 
 TEST(MealList, ZeroGramsIsAnEntry) {
     Meal meal = meal_of(1);
-    append_meal_entry(meal, 9, 0);
-    append_meal_entry(meal, 3, 5);
+    EXPECT_TRUE(append_meal_entry(meal, 9, 0));
+    EXPECT_TRUE(append_meal_entry(meal, 3, 5));
     EXPECT_EQ(entry_count(meal.slots), 3);
 }
 
@@ -102,18 +107,21 @@ TEST(MealList, RemovalMovesTheGramsWithTheFood) {
     EXPECT_EQ(meal.slots[10], (MealEntry{11, 110}));
     EXPECT_EQ(meal.slots[49], (MealEntry{50, 500}));
     EXPECT_EQ(meal.slots[50], MealEntry{});
-    append_meal_entry(meal, 99, 9);  // goes into the freed slot 50: full again
+    EXPECT_TRUE(append_meal_entry(meal, 99, 9));  // goes into the freed slot 50: full again
     EXPECT_EQ(meal.slots[50], (MealEntry{99, 9}));
     EXPECT_EQ(entry_count(meal.slots), 50);
     EXPECT_EQ(meal.next_slot, 50);
 }
 
-TEST(MealList, ClearEmptiesEverySlotAndLeavesNextSlotToItsCaller) {
-    Meal meal = meal_of(50);
-    clear_meal(meal);
-    EXPECT_EQ(foods_in(meal), foods_then_empty({}));
-    for (const MealEntry& entry : meal.slots) EXPECT_EQ(entry, MealEntry{});
-    EXPECT_EQ(meal.next_slot, 50);
+TEST(MealList, ClearEmptiesTheWholeMealAndTheNextAppendTakesSlotOne) {
+    for (const int count : {3, 50}) {
+        Meal meal = meal_of(count);
+        clear_meal(meal);
+        for (const MealEntry& entry : meal.slots) EXPECT_EQ(entry, MealEntry{}) << count;
+        EXPECT_EQ(meal.next_slot, 1) << count;
+        EXPECT_TRUE(append_meal_entry(meal, 4, 40));
+        EXPECT_EQ(foods_in(meal), foods_then_empty({4})) << count;
+    }
 }
 
 TEST(MealList, CountStopsAtTheFirstEmptySlot) {

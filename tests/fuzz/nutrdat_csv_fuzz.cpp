@@ -13,6 +13,7 @@
 
 #include "build.h"
 #include "csv_reader.h"
+#include "data/csv_text.h"
 #include "data/food_record.h"
 #include "mapping.h"
 
@@ -105,7 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ChunkedSource build_source(text, most);
     orbalix::Selection first;
     first.kind = orbalix::Selection::Kind::FIRST;
-    const orbalix::BuildResult built = orbalix::build_food_table(build_source, orbalix::dump_mapping(), first);
+    const orbalix::BuildResult built = orbalix::build_food_table(build_source, orbalix::dump_mapping(), first,
+                                                                 orbalix::Implausible::ALLOWED);
     check(built.ok != !built.error.empty());
     check(built.ok ? built.table.size() == static_cast<std::size_t>(orbalix::FOOD_FILE_SIZE)
                    : built.table.empty());

@@ -80,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string csv = orbalix::dump_food_table(table, true);
     orbalix::TextSource source(csv);
     const orbalix::BuildResult built =
-        orbalix::build_food_table(source, orbalix::dump_mapping(), orbalix::Selection{});
+        orbalix::build_food_table(source, orbalix::dump_mapping(), orbalix::Selection{},
+                                  orbalix::Implausible::REFUSED);
     check(built.ok);
     check(built.table == expected);
     return 0;

@@ -24,7 +24,10 @@ public:
 
     void present(const Screen& screen) override;
     KeyStroke wait_key() override;
+    // Never: each key comes on its own, so every tone is waited out.
+    bool keys_waiting() override { return false; }
     void tone(int frequency_hz, int duration_ms) override;
+    void start_tone(int frequency_hz, int duration_ms) override { tone(frequency_hz, duration_ms); }
     bool printer_open() override;
     std::uint8_t printer_put(std::uint8_t byte) override;
     void printer_close() override;

@@ -30,9 +30,9 @@ TEST(MealCsv, EntriesInTheTablesUnitsThenTheirTotals) {
                                           1000.0f, 0.0f, -4000.0f, 0.3333f, 12.0f, 10.0f};
     for (int k = 1; k <= NUTRIENT_COUNT; ++k) foods[1].set_value(k, values[k - 1]);
     Meal meal;
-    append_meal_entry(meal, 1, 150);
-    append_meal_entry(meal, 2, 200);
-    append_meal_entry(meal, 1, 0);
+    EXPECT_TRUE(append_meal_entry(meal, 1, 150));
+    EXPECT_TRUE(append_meal_entry(meal, 2, 200));
+    EXPECT_TRUE(append_meal_entry(meal, 1, 0));
 
     EXPECT_EQ(meal_csv(meal, foods),
               std::string(HEADER) +

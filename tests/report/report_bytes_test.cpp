@@ -35,7 +35,7 @@ std::string controls_of(std::string_view bytes) {
 std::string report_of(std::string_view name, PrintEncoding encoding) {
     const FoodTable foods = make_food_table({name});
     Meal meal;
-    for (int n = 0; n < 4; ++n) append_meal_entry(meal, 1, 150);
+    for (int n = 0; n < 4; ++n) EXPECT_TRUE(append_meal_entry(meal, 1, 150));
     return report_bytes(meal, foods, encoding);
 }
 

@@ -29,7 +29,7 @@ void ScriptedPlatform::paste(std::span<const KeyCode> pasted) {
     pastes_.emplace_back(first, taken_ + keys.size());
 }
 
-bool ScriptedPlatform::keys_waiting() const {
+bool ScriptedPlatform::keys_waiting() {
     if (taken_ == 0 || keys.empty()) return false;
     const std::size_t last = taken_ - 1;
     return std::ranges::any_of(pastes_, [last](const auto& paste) {
@@ -41,7 +41,6 @@ void ScriptedPlatform::present(const Screen& screen) { frames.push_back(screen);
 
 KeyStroke ScriptedPlatform::wait_key() {
     if (keys.empty()) throw InputClosed("the key script has run out");
-    if (!keys_waiting()) type_ahead_.input_ran_dry();  // the next key comes on its own
     const KeyStroke key = keys.front();
     keys.pop_front();
     ++taken_;
@@ -49,9 +48,12 @@ KeyStroke ScriptedPlatform::wait_key() {
 }
 
 void ScriptedPlatform::tone(int frequency_hz, int duration_ms) {
-    const TonePlan plan = type_ahead_.plan(frequency_hz, duration_ms, keys_waiting());
-    if (!plan.sound) return;
-    tones.push_back(Tone{frequency_hz, duration_ms, plan.wait});
+    tones.push_back(Tone{frequency_hz, duration_ms, true});
+    tone_frames.push_back(frames.size());
+}
+
+void ScriptedPlatform::start_tone(int frequency_hz, int duration_ms) {
+    tones.push_back(Tone{frequency_hz, duration_ms, false});
     tone_frames.push_back(frames.size());
 }
 
@@ -68,6 +70,14 @@ std::uint8_t ScriptedPlatform::printer_put(std::uint8_t byte) {
         statuses.pop_front();
     }
     if (status == 0x10) accepted += static_cast<char>(byte);
+    return status;
+}
+
+std::uint8_t ScriptedPlatform::printer_finish() {
+    ++printer_finishes;
+    if (finish_statuses.empty()) return 0x10;
+    const std::uint8_t status = finish_statuses.front();
+    finish_statuses.pop_front();
     return status;
 }
 

@@ -11,7 +11,6 @@
 
 #include "console/key_codes.h"
 #include "console/platform.h"
-#include "console/type_ahead_tones.h"
 
 namespace orbalix {
 
@@ -26,8 +25,7 @@ struct Tone {
 // A platform for tests: keys from a script, every presented frame and tone recorded, printer
 // statuses from a script. Waiting for a key the script does not hold throws InputClosed, so
 // a test never hangs; tones do not sleep. Scripted keys arrive one by one, as typed, unless
-// pasted: then each of them finds the rest of its paste already waiting, and the tones follow
-// the type-ahead rule as on every platform.
+// pasted: then each of them finds the rest of its paste already waiting.
 class ScriptedPlatform : public Platform {
 public:
     // keys: KeyCodes (a character code, or 0x100 + scan code); statuses: what printer_put
@@ -44,13 +42,19 @@ public:
 
     void present(const Screen& screen) override;
     KeyStroke wait_key() override;
+    // Whether the key taken last and the next one came in the same paste.
+    [[nodiscard]] bool keys_waiting() override;
     void tone(int frequency_hz, int duration_ms) override;
+    void start_tone(int frequency_hz, int duration_ms) override;
     bool printer_open() override;
     std::uint8_t printer_put(std::uint8_t byte) override;
+    std::uint8_t printer_finish() override;
     void printer_close() override;
 
     std::deque<KeyStroke> keys;
     std::deque<std::uint8_t> statuses;
+    std::deque<std::uint8_t> finish_statuses;  // what printer_finish answers; then 0x10
+    int printer_finishes = 0;
     std::vector<Screen> frames;          // every presented screen, in order
     std::vector<Tone> tones;             // every tone that sounded, in order
     std::vector<std::size_t> tone_frames;  // how many frames had been presented at each tone
@@ -63,12 +67,8 @@ public:
     void bell() override { ++bells; }
 
 private:
-    // Whether the key taken last and the next one came in the same paste.
-    [[nodiscard]] bool keys_waiting() const;
-
     std::size_t taken_ = 0;  // keys taken so far: a key's place in the whole script
     std::vector<std::pair<std::size_t, std::size_t>> pastes_;  // places [first, end) of each paste
-    TypeAheadTones type_ahead_;
 };
 
 // The KeyStroke the BIOS would hand over for a KeyCode.

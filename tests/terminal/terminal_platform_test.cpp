@@ -85,7 +85,12 @@ TEST(TerminalPlatform, LeavesWithoutClosingAnUpdateWhenEveryFrameGotThrough) {
     {
         const auto platform = TerminalPlatform::open(pty.follower(), pty.follower(), no_printer());
         ASSERT_NE(platform, nullptr);
-        platform->present(screen_with("a whole frame, synchronized"));
+        // Two rows of cells each in other colours than the one before: a frame too large to go
+        // unbracketed, and small enough for the pty to take whole.
+        Screen busy = screen_with("a whole frame, synchronized");
+        for (std::size_t i = 0; i < 2 * SCREEN_COLUMNS; ++i)
+            busy.cells[i] = {'x', static_cast<std::uint8_t>(i % 2 == 0 ? 0x1F : 0x4E)};
+        platform->present(busy);
         const std::string frame = pty.take_output();
         ASSERT_NE(frame.find("\x1b[?2026l"), std::string::npos);
     }
@@ -170,38 +175,24 @@ TEST(TerminalPlatform, ToneIsOneBellAndTakesItsWholeDuration) {
     EXPECT_EQ(pty.take_output(), "\a");
 }
 
-TEST(TerminalPlatform, RefusedKeysTypedAheadSoundOneBellAndATypedOneWaitsItsTone) {
+TEST(TerminalPlatform, KeysDecodedOrUnreadAreWaitingAndAStartedToneDoesNotWait) {
     PtyPair pty;
     const auto platform = TerminalPlatform::open(pty.follower(), pty.follower(), no_printer());
     ASSERT_NE(platform, nullptr);
     (void)pty.take_output();
-    pty.type("~~~~~");
-    while (pty.unread_input() < 5) std::this_thread::sleep_for(1ms);  // all there at once
-    for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(platform->wait_key().character, '~');
-        platform->tone(250, 20);
-    }
-    EXPECT_EQ(pty.take_output(), "\a") << "one bell for the run";
-
-    pty.type("~");
-    EXPECT_EQ(platform->wait_key().character, '~');
-    const auto start = std::chrono::steady_clock::now();
-    platform->tone(250, 20);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 20ms) << "a key typed alone waits";
-    EXPECT_EQ(pty.take_output(), "\a");
-
-    pty.type("~");
-    EXPECT_EQ(platform->wait_key().character, '~');
-    pty.type("yz");  // bytes not yet read from the terminal are waiting keys too
+    EXPECT_FALSE(platform->keys_waiting());
+    pty.type("xy");  // bytes not yet read from the terminal are waiting keys
     while (pty.unread_input() < 2) std::this_thread::sleep_for(1ms);
-    const auto confirmation = std::chrono::steady_clock::now();
-    platform->tone(800, 150);
-    EXPECT_GE(std::chrono::steady_clock::now() - confirmation, 150ms) << "only refused keys skip";
-    platform->tone(250, 20);
+    EXPECT_TRUE(platform->keys_waiting());
+    EXPECT_EQ(platform->wait_key().character, 'x');
+    EXPECT_TRUE(platform->keys_waiting()) << "the y is decoded and not yet taken";
     EXPECT_EQ(platform->wait_key().character, 'y');
-    EXPECT_EQ(platform->wait_key().character, 'z');
-    platform->tone(250, 20);  // the end of that run: silent
-    EXPECT_EQ(pty.take_output(), "\a\a");
+    EXPECT_FALSE(platform->keys_waiting());
+
+    const auto start = std::chrono::steady_clock::now();
+    platform->start_tone(250, 500);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 250ms);
+    EXPECT_EQ(pty.take_output(), "\a");
 }
 
 }  // namespace

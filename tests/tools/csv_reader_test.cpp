@@ -1,4 +1,5 @@
 #include "csv_reader.h"
+#include "data/csv_text.h"
 
 #include <gtest/gtest.h>
 

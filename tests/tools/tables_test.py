@@ -4,7 +4,7 @@ import os
 import sys
 import unittest
 
-from tool_support import DATA, NUTRDAT, Folder, record, run, sound_table
+from tool_support import DATA, KEYS, NUTRDAT, Folder, record, run, sound_table
 
 
 def bundled(*parts):
@@ -57,10 +57,36 @@ class DumpThenBuild(unittest.TestCase):
                 status, csv, err = run(NUTRDAT, "dump", source, "--csv")
                 self.assertEqual(status, 0, err)
                 tmp.file("dump.csv", csv)
+                # The awkward values hold more than a food can: built as asked.
                 status, _, err = run(NUTRDAT, "build", os.path.join(tmp.path, "dump.csv"),
-                                     "-o", os.path.join(tmp.path, "out.dat"))
+                                     "-o", os.path.join(tmp.path, "out.dat"), "--allow-implausible")
                 self.assertEqual(status, 0, err)
                 self.assertEqual(tmp.read("out.dat"), table)
+
+    def test_names_a_spreadsheet_takes_for_formulas_are_dumped_as_text_and_built_back(self):
+        names = [b"=CMD|' /C CALC'!A0", b"+1+1", b"-2", b"@SUM(A1)", b'=HYPERLINK("X")',
+                 b"'QUOTED", b"''=X", b"\t=TAB"]
+        fields = ["'=CMD|' /C CALC'!A0", "'+1+1", "'-2", "'@SUM(A1)", '"' + "'" + '=HYPERLINK(""X"")"',
+                  "''QUOTED", "'" + "''=X", "\u25cb=TAB"]  # a tab is shown as its picture
+        table = b"".join(record(n) for n in names) + sound_table()[len(names) * 102:]
+        with Folder() as tmp:
+            status, csv, err = run(NUTRDAT, "dump", tmp.file("in.dat", table), "--csv")
+            self.assertEqual(status, 0, err)
+            lines = csv.splitlines()
+            for n, field in enumerate(fields, 1):
+                self.assertTrue(lines[n].startswith(f"{n},{field},"), lines[n])
+            dump = tmp.file("dump.csv", csv)
+            status, _, err = run(NUTRDAT, "build", dump, "-o", os.path.join(tmp.path, "out.dat"))
+            self.assertEqual(status, 0, err)
+            self.assertEqual(tmp.read("out.dat"), table)
+            # A source read through a mapping is no dump: its names are never changed.
+            units = {"protein": "g", "fat": "g", "carbohydrate": "g", "water": "g", "vitamin_a": "µg"}
+            mapping = tmp.file("map.txt", "name = name\n" + "".join(
+                f"{k} = {k} {units.get(k, 'mg')}\n" for k in KEYS))
+            status, _, err = run(NUTRDAT, "build", dump, "--map", mapping, "-o",
+                                 os.path.join(tmp.path, "mapped.dat"))
+            self.assertEqual(status, 0, err)
+            self.assertEqual(tmp.read("mapped.dat")[:50].rstrip(b"\0"), b"'=CMD|' /C CALC'!A0")
 
 if __name__ == "__main__":
     unittest.main()

@@ -5,6 +5,7 @@ import math
 import os
 import random
 import struct
+import subprocess
 import unittest
 
 from tool_support import KEYS, NUTRDAT, Folder, csv_text, record, run, sound_table, with_record
@@ -67,12 +68,12 @@ class RoundTrip(unittest.TestCase):
 
 
 class Values(unittest.TestCase):
-    def build(self, tmp, value, column="iron"):
+    def build(self, tmp, value, column="iron", *options):
         """build of 501 foods where food 5's column holds value."""
         rows = [(f"FOOD {n:03d}", [value if (n == 5 and k == column) else 1 for k in KEYS])
                 for n in range(1, 502)]
         source = tmp.file("source.csv", csv_text(rows))
-        return run(NUTRDAT, "build", source, "-o", os.path.join(tmp.path, "out.dat"))
+        return run(NUTRDAT, "build", source, "-o", os.path.join(tmp.path, "out.dat"), *options)
 
     def test_values_no_table_holds_are_refused_with_row_and_column(self):
         cases = [("-5", 'line 6, column "iron": -5 is negative; no food holds a negative amount'),
@@ -103,9 +104,28 @@ class Values(unittest.TestCase):
                 status, _, err = self.build(tmp, value)
                 self.assertEqual(status, 0, err)
                 self.assertEqual(err, f"nutrdat: warning: {tmp.path}/source.csv: {warning}\n")
-        for value in ["0.1", "-0", "+2.5", "3.4028235e38", "1E-3", ".5", "5."]:
+        for value in ["0.1", "-0", "+2.5", "100.5", "1E-3", ".5", "5."]:
             with self.subTest(value=value), Folder() as tmp:
                 self.assertEqual(self.build(tmp, value, column="protein")[2], "")
+
+    def test_implausible_values_are_refused_unless_allowed(self):
+        cases = [("protein", "100.6", "100.599998 g"), ("sodium", "150000", "150000 mg"),
+                 ("vitamin_a", "1.5e8", "150000000 \u00b5g"),
+                 ("protein", "3.4028235e38", "3.40282347e+38 g")]
+        for column, value, shown in cases:
+            with self.subTest(column=column, value=value), Folder() as tmp:
+                tmp.file("out.dat", b"old")
+                status, _, err = self.build(tmp, value, column)
+                self.assertEqual(status, 1)
+                self.assertEqual(err, f'nutrdat: {tmp.path}/source.csv: line 6, column "{column}": '
+                                      f'{shown} per 100 g is implausible, more than 100 g per 100 g '
+                                      '(--allow-implausible takes it)\n')
+                self.assertEqual(tmp.read("out.dat"), b"old")
+                status, _, err = self.build(tmp, value, column, "--allow-implausible")
+                self.assertEqual((status, err), (0, ""))
+                status, out, _ = run(NUTRDAT, "check", os.path.join(tmp.path, "out.dat"))
+                self.assertEqual(status, 1)
+                self.assertIn(f"{column} is implausible", out)
 
     def test_check_refuses_what_build_refuses(self):
         for value, fault in [(-5.0, "iron is negative: -5 mg per 100 g"), (math.nan, "iron is not a number"),
@@ -147,6 +167,34 @@ class SelectionLists(unittest.TestCase):
             status, _, err = self.build(tmp, listed)
             self.assertEqual(status, 0, err)
             self.assertEqual(tmp.read("out.dat")[:8], b"FOOD 001")
+
+
+class Messages(unittest.TestCase):
+    def test_control_bytes_from_the_input_are_shown_as_codes(self):
+        rows = [(f"FOOD {n:03d}", [1 if k != "iron" or n != 5 else "1\x1b[2J" for k in KEYS])
+                for n in range(1, 502)]
+        units = {"protein": "g", "fat": "g", "carbohydrate": "g", "water": "g", "vitamin_a": "µg"}
+        mapping = "name = name\n" + "".join(
+            f'{k} = {chr(34) + "pro" + chr(27) + "]0;x" + chr(7) + "t" + chr(34) if k == "protein" else k} '
+            f"{units.get(k, 'mg')}\n" for k in KEYS)
+        with Folder() as tmp:
+            source = tmp.file("source.csv", csv_text(rows))
+            good = tmp.file("good.csv", csv_text([(f"FOOD {n:03d}", ONES) for n in range(1, 601)]))
+            cases = [
+                (["build", source], 'line 6: "1\\x1B[2J" in column "iron" is not a number'),
+                (["build", source, "--map", tmp.file("map.txt", mapping)],
+                 'no column "pro\\x1B]0;x\\x07t" (mapping line 2)'),
+                (["build", good, "--select", tmp.file("list.txt", "FOOD 001\nNO\x1b[5mSUCH\x9b\n")],
+                 'the selection {tmp}/list.txt names "NO\\x1B[5mSUCH\\u009B" on line 2, which the '
+                 "source does not hold"),
+            ]
+            for args, shown in cases:
+                with self.subTest(args=args[2:]):
+                    done = subprocess.run([NUTRDAT, *args, "-o", os.path.join(tmp.path, "o.dat")],
+                                          capture_output=True)
+                    self.assertEqual(done.returncode, 1)
+                    self.assertEqual([b for b in done.stderr if b < 0x20 or b == 0x7F], [0x0A])
+                    self.assertIn(shown.format(tmp=tmp.path), done.stderr.decode())
 
 
 if __name__ == "__main__":

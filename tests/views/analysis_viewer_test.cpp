@@ -134,7 +134,8 @@ struct Viewer {
     Viewer(std::initializer_list<std::string_view> names,
            std::initializer_list<MealEntry> entries, std::initializer_list<KeyCode> keys) {
         session.foods = make_food_table(names);
-        for (const MealEntry& e : entries) append_meal_entry(session.meal, e.food, e.grams);
+        for (const MealEntry& e : entries)
+            EXPECT_TRUE(append_meal_entry(session.meal, e.food, e.grams));
         platform.add_keys(keys);
     }
     Viewer(const Viewer&) = delete;  // the session holds a reference to the platform
@@ -290,7 +291,8 @@ TEST(AnalysisViewer, AnsweringNoChangesNothing) {
 
 TEST(AnalysisViewer, PageDownOnTheFiftiethEntryEndsThePages) {
     Viewer v{{}, {}, {}};
-    for (std::int16_t n = 1; n <= MEAL_CAPACITY; ++n) append_meal_entry(v.session.meal, n, n);
+    for (std::int16_t n = 1; n <= MEAL_CAPACITY; ++n)
+        ASSERT_TRUE(append_meal_entry(v.session.meal, n, n));
     for (int i = 0; i < MEAL_CAPACITY; ++i) v.platform.add_keys({KEY_PGDN});
     v.platform.add_keys({'x'});
     v.run();

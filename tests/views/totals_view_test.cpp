@@ -16,7 +16,8 @@ TEST(TotalsPage, SumsEveryEntryThroughSlotFiftyAndSwitchesOnlyFromCalciumOn) {
     session.foods[1].set_value(1, 50.0f);  // g
     session.foods[1].set_value(5, 50.0f);  // mg
     session.foods[1].set_value(8, 30.0f);  // µg
-    for (int i = 0; i < MEAL_CAPACITY; ++i) append_meal_entry(session.meal, 1, i < 25 ? 50 : 150);
+    for (int i = 0; i < MEAL_CAPACITY; ++i)
+        ASSERT_TRUE(append_meal_entry(session.meal, 1, i < 25 ? 50 : 150));
     const Meal before = session.meal;
 
     draw_analysis_frame(session.console);

@@ -148,8 +148,8 @@ describe('a meal typed into the page', () => {
 describe('a meal file opened in the page', () => {
   // Files that cannot be opened, each with the words the page shows.
   const REFUSED = [
-    { how: 'a weight past 32767', text: '40000 MILK\n', words: /line 1: .*32767/ },
-    { how: 'a name the table lacks', text: '# mine\n100 MILK, WHOLE, 3.25% FAT\n100 NO SUCH FOOD\n', words: /line 3: .*NO SUCH FOOD/ },
+    { how: 'a weight past 32767', text: '40000 MILK\n', words: /refused\.meal:1: .*32767/ },
+    { how: 'a name the table lacks', text: '# mine\n100 MILK, WHOLE, 3.25% FAT\n100 NO SUCH FOOD\n', words: /refused\.meal:3: .*NO SUCH FOOD/ },
     { how: 'bytes that are not UTF-8', text: Buffer.from([0x31, 0x30, 0x20, 0xff, 0x0a]), words: /UTF-8/ },
   ];
 

@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "check.h"
+#include "data/csv_text.h"
 #include "data/food_record.h"
 #include "food_names.h"
 #include "formatted.h"
@@ -257,9 +258,10 @@ bool select_foods(std::vector<Food>& foods, std::size_t source_count, const Sele
     return true;
 }
 
-// Each value as the single it is stored as: refused when no table can hold it, a warning
-// where storing changes it by more than a single's rounding.
-bool store_values(const std::vector<Food>& foods, const Mapping& mapping,
+// Each value as the single it is stored as: refused when no table can hold it or, unless
+// allowed, when no food holds that much; a warning where storing changes it by more than a
+// single's rounding.
+bool store_values(const std::vector<Food>& foods, const Mapping& mapping, Implausible implausible,
                   std::vector<std::array<float, NUTRIENT_COUNT>>& stored, BuildResult& result) {
     for (const Food& food : foods) {
         auto& out = stored.emplace_back();
@@ -279,6 +281,14 @@ bool store_values(const std::vector<Food>& foods, const Mapping& mapping,
                                          static_cast<double>(FLT_MAX));
                 return false;
             }
+            if (implausible == Implausible::REFUSED && implausible_amount(k, static_cast<double>(f))) {
+                const std::string_view unit = unit_name(value_column(k).base_unit);
+                result.error = formatted("line %d, %s: %.9g %.*s per 100 g is implausible, more "
+                                         "than 100 g per 100 g (--allow-implausible takes it)",
+                                         food.line, columns.c_str(), static_cast<double>(f),
+                                         static_cast<int>(unit.size()), unit.data());
+                return false;
+            }
             if (std::fabs(static_cast<double>(f) - v) > std::fabs(v) * 0x1p-23)
                 result.warnings.push_back(formatted("line %d, %s: %.9g is stored as %.9g",
                                                     food.line, columns.c_str(), v,
@@ -296,7 +306,10 @@ bool convert_names(std::vector<Food>& foods, const Mapping& mapping, BuildResult
             result.warnings.push_back(formatted("line %d: %s", line, w.c_str()));
     };
     for (const Food& food : foods) {
-        FoodName name = food_name_from_utf8(mapping.as_stored ? food.name : trimmed(food.name));
+        // A dump writes a name that a spreadsheet would take for a formula with a text mark
+        // before it; a source's names are its own.
+        FoodName name = food_name_from_utf8(mapping.as_stored ? text_from_csv_value(food.name)
+                                                              : trimmed(food.name));
         warn(food.line, name.warnings);
         if (mapping.upper_names) {
             name = upper_cased(name.bytes);
@@ -328,10 +341,10 @@ bool convert_names(std::vector<Food>& foods, const Mapping& mapping, BuildResult
     return true;
 }
 
-bool make_records(const std::vector<Food>& foods, const Mapping& mapping,
+bool make_records(const std::vector<Food>& foods, const Mapping& mapping, Implausible implausible,
                   std::vector<FoodRecord>& records, BuildResult& result) {
     std::vector<std::array<float, NUTRIENT_COUNT>> stored;
-    if (!store_values(foods, mapping, stored, result)) return false;
+    if (!store_values(foods, mapping, implausible, stored, result)) return false;
     for (std::size_t i = 0; i < foods.size(); ++i) {
         FoodRecord& record = records.emplace_back();
         record.set_name(foods[i].name);
@@ -343,7 +356,7 @@ bool make_records(const std::vector<Food>& foods, const Mapping& mapping,
 
 }  // namespace
 
-FoodRows read_food_rows(ByteSource& csv_bytes, const Mapping& mapping) {
+FoodRows read_food_rows(ByteSource& csv_bytes, const Mapping& mapping, Implausible implausible) {
     FoodRows rows;
     CsvReader csv(csv_bytes);
     std::vector<Food> foods;
@@ -351,7 +364,7 @@ FoodRows read_food_rows(ByteSource& csv_bytes, const Mapping& mapping) {
     const Selection all;
     if (!read_foods(csv, mapping, all, foods, count, rows.result) ||
         !convert_names(foods, mapping, rows.result) ||
-        !make_records(foods, mapping, rows.records, rows.result))
+        !make_records(foods, mapping, implausible, rows.records, rows.result))
         return rows;
     if (count > static_cast<std::size_t>(FOOD_COUNT)) {
         rows.result.error = formatted("%zu foods, more than a table holds", count);
@@ -363,7 +376,7 @@ FoodRows read_food_rows(ByteSource& csv_bytes, const Mapping& mapping) {
 }
 
 BuildResult build_food_table(ByteSource& csv_bytes, const Mapping& mapping,
-                             const Selection& selection) {
+                             const Selection& selection, Implausible implausible) {
     BuildResult result;
     CsvReader csv(csv_bytes);
     std::vector<Food> foods;
@@ -376,7 +389,7 @@ BuildResult build_food_table(ByteSource& csv_bytes, const Mapping& mapping,
         std::stable_sort(foods.begin(), foods.end(),
                          [](const Food& a, const Food& b) { return a.name < b.name; });
     std::vector<FoodRecord> records;
-    if (!make_records(foods, mapping, records, result)) return result;
+    if (!make_records(foods, mapping, implausible, records, result)) return result;
     for (const FoodRecord& record : records)
         result.table.append(reinterpret_cast<const char*>(record.bytes.data()), record.bytes.size());
     for (const std::string& fault : name_and_order_faults(result.table))

@@ -33,13 +33,19 @@ struct BuildResult {
     std::vector<std::string> notes;     // missing values per column, taken as 0
 };
 
+// Which values a build takes besides those check calls sound.
+enum class Implausible {
+    REFUSED,  // more than 100 g of a nutrient per 100 g (see implausible_amount) stops it
+    ALLOWED,  // such values are stored as given
+};
+
 // Turns a food-composition CSV, read as a stream, into the bytes of a food table: each value
 // from its mapped columns converted to the table's unit, missing ones as 0; values that no
-// table can hold (negative, beyond single precision) refused. Names and order as the mapping
-// says (see Mapping). Exactly 501 foods must come out: a source with more needs a selection,
-// one with fewer is refused.
+// table can hold (negative, beyond single precision) refused, and implausible ones unless
+// allowed. Names and order as the mapping says (see Mapping). Exactly 501 foods must come
+// out: a source with more needs a selection, one with fewer is refused.
 [[nodiscard]] BuildResult build_food_table(ByteSource& csv, const Mapping& mapping,
-                                           const Selection& selection);
+                                           const Selection& selection, Implausible implausible);
 
 // The foods of a CSV, at most 501, as records in the order of its rows, with the line each
 // starts on; result holds the warnings, notes or the error (result.table stays empty).
@@ -48,7 +54,8 @@ struct FoodRows {
     std::vector<int> lines;
     BuildResult result;
 };
-[[nodiscard]] FoodRows read_food_rows(ByteSource& csv, const Mapping& mapping);
+[[nodiscard]] FoodRows read_food_rows(ByteSource& csv, const Mapping& mapping,
+                                      Implausible implausible);
 
 // The entries of a selection file: one code or name a line, blanks around it trimmed,
 // blank lines and lines starting with # skipped, a leading UTF-8 byte-order mark dropped.

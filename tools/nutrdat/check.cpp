@@ -50,8 +50,7 @@ void check_values(int n, const FoodRecord& record, const std::string& shown,
         if (std::isnan(v)) fault = "is not a number";
         else if (std::isinf(v)) fault = "is infinite";
         else if (v < 0.0f) fault = "is negative:";
-        else if (convert_unit(v, column.base_unit, MassUnit::G) > MOST_GRAMS_PER_100_G)
-            fault = "is implausible:";
+        else if (implausible_amount(k, v)) fault = "is implausible:";
         if (fault == nullptr) continue;
         if (std::isfinite(v))
             faults.push_back(formatted("food %d \"%s\": %.*s %s %.9g %.*s per 100 g", n,
@@ -119,6 +118,10 @@ void check_foods(std::string_view bytes, Checks checks, std::vector<std::string>
 }
 
 }  // namespace
+
+bool implausible_amount(int k, double amount) {
+    return convert_unit(amount, value_column(k).base_unit, MassUnit::G) > MOST_GRAMS_PER_100_G;
+}
 
 std::vector<std::string> check_food_table(std::string_view bytes, bool longer) {
     std::vector<std::string> faults;

@@ -10,6 +10,10 @@ namespace orbalix {
 // fats are published at up to 100.01 g, so rounding of half a gram is allowed.
 inline constexpr double MOST_GRAMS_PER_100_G = 100.5;
 
+// Whether an amount of nutrient k (1..13, in the table's unit per 100 g) is more than any
+// food holds: above MOST_GRAMS_PER_100_G once in grams.
+[[nodiscard]] bool implausible_amount(int k, double amount);
+
 // Every fault of a food table's bytes, one line each, in the order of the file: its size,
 // then for each food its name (empty, same as an earlier one, lower-case letters or control
 // bytes that no typing reaches, longer than the list shows), its values (negative, not a

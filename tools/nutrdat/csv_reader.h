@@ -70,7 +70,4 @@ private:
     std::string error_;
 };
 
-// The field quoted for CSV when it holds a comma, a quote, a line end or edge blanks.
-[[nodiscard]] std::string csv_field(std::string_view field);
-
 }  // namespace orbalix

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "csv_reader.h"
+#include "data/csv_text.h"
 #include "data/food_record.h"
 #include "food_names.h"
 #include "formatted.h"
@@ -31,7 +31,7 @@ std::string csv_dump(std::string_view bytes, int count) {
     for (int n = 1; n <= count; ++n) {
         std::memcpy(record.bytes.data(), bytes.data() + (n - 1) * FOOD_RECORD_SIZE, FOOD_RECORD_SIZE);
         out += formatted("%d,", n);
-        out += csv_field(food_name_to_utf8(record.name()));
+        out += csv_text_field(food_name_to_utf8(record.name()));
         for (int k = 1; k <= NUTRIENT_COUNT; ++k)
             out += formatted(",%.9g", static_cast<double>(record.value(k)));
         out += '\n';

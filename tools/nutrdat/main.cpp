@@ -9,6 +9,7 @@
 #include "add.h"
 #include "build.h"
 #include "check.h"
+#include "data/visible_text.h"
 #include "dump.h"
 #include "ending_signals.h"
 #include "mapping.h"
@@ -46,7 +47,8 @@ constexpr std::string_view BUILD_HELP =
     "Usage: nutrdat build SOURCE.csv -o FILE [--map MAPPING] [--select LIST | --first]\n"
     "Turns a food-composition CSV into a table of exactly 501 foods. Values are converted\n"
     "to the table's units (g, mg, \u00B5g per 100 g), empty fields count as 0; negative values\n"
-    "and values beyond single precision are refused. Without --map the CSV is a dump, a\n"
+    "and values beyond single precision are refused, and so are values of more than 100 g\n"
+    "per 100 g unless --allow-implausible is given. Without --map the CSV is a dump, a\n"
     "table as stored: names and order are kept exactly. Through a mapping, names are\n"
     "trimmed, cut at 50 bytes and made unique; the mapping may upper-case them and sort\n"
     "the foods. FILE is replaced only when the whole table has been written and flushed to\n"
@@ -57,6 +59,9 @@ constexpr std::string_view BUILD_HELP =
     "                  without it the columns of \"nutrdat dump --csv\" are read\n"
     "  --select LIST   take the foods LIST names, one code or name a line, in its order\n"
     "  --first         take the first 501 foods of the source\n"
+    "  --allow-implausible\n"
+    "                  store values of more than 100 g per 100 g, which check calls\n"
+    "                  implausible, as given\n"
     "  --split-hard-link\n"
     "                  replace FILE even when it has other names (hard links), which then\n"
     "                  keep the old table\n"
@@ -71,6 +76,8 @@ constexpr std::string_view ADD_HELP =
     "\n"
     "  -o FILE         the table to write\n"
     "  --replace NAME  a food of BASE to give up (its name, in any case); again for more\n"
+    "  --allow-implausible\n"
+    "                  store values of more than 100 g per 100 g as given\n"
     "  --split-hard-link\n"
     "                  replace FILE even when it has other names (hard links)\n"
     "  --help          show this text\n";
@@ -106,10 +113,13 @@ void put(std::FILE* stream, std::string_view text) {
         stdout_error = errno != 0 ? errno : EIO;
 }
 
+// One line of a message. Messages quote outside input (column names, list lines, CSV
+// values, file names), so control bytes in them are shown as codes, never sent to the
+// terminal.
 void say(std::FILE* stream, const std::string& a, std::string_view b = {}, std::string_view c = {}) {
-    put(stream, a);
-    put(stream, b);
-    put(stream, c);
+    put(stream, visible_text(a));
+    put(stream, visible_text(b));
+    put(stream, visible_text(c));
     put(stream, "\n");
 }
 
@@ -174,6 +184,7 @@ void warn_all(const std::string& path, const std::vector<std::string>& warnings)
 int run_build(const std::vector<std::string_view>& args) {
     std::string source, output, map_path, list_path;
     bool first = false, split_hard_link = false;
+    Implausible implausible = Implausible::REFUSED;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view a = args[i];
         const bool takes_value = a == "-o" || a == "--map" || a == "--select";
@@ -184,6 +195,7 @@ int run_build(const std::vector<std::string_view>& args) {
         else if (a == "--select") list_path = args[++i];
         else if (a == "--first") first = true;
         else if (a == "--split-hard-link") split_hard_link = true;
+        else if (a == "--allow-implausible") implausible = Implausible::ALLOWED;
         else if (a.starts_with("-")) return usage_error("unknown option " + std::string(a), "build");
         else if (source.empty()) source = a;
         else return usage_error("more than one source: " + std::string(a), "build");
@@ -216,7 +228,7 @@ int run_build(const std::vector<std::string_view>& args) {
     if (const std::string error = csv.open(source, FileKind::ANY); !error.empty()) return failed(error);
     inputs.push_back(csv.identity());
 
-    const BuildResult built = build_food_table(csv, mapping, selection);
+    const BuildResult built = build_food_table(csv, mapping, selection, implausible);
     warn_all(source, built.warnings);
     if (!built.ok) return failed_each(source, built.error);
     for (const std::string& n : built.notes) say(stdout, source + ": ", n);
@@ -230,6 +242,7 @@ int run_add(const std::vector<std::string_view>& args) {
     std::string base_path, own_path, output;
     std::vector<std::string> replace;
     bool split_hard_link = false;
+    Implausible implausible = Implausible::REFUSED;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view a = args[i];
         if ((a == "-o" || a == "--replace") && i + 1 >= args.size())
@@ -237,6 +250,7 @@ int run_add(const std::vector<std::string_view>& args) {
         if (a == "-o") output = args[++i];
         else if (a == "--replace") replace.emplace_back(args[++i]);
         else if (a == "--split-hard-link") split_hard_link = true;
+        else if (a == "--allow-implausible") implausible = Implausible::ALLOWED;
         else if (a.starts_with("-")) return usage_error("unknown option " + std::string(a), "add");
         else if (base_path.empty()) base_path = a;
         else if (own_path.empty()) own_path = a;
@@ -251,11 +265,11 @@ int run_add(const std::vector<std::string_view>& args) {
     if (const std::string error = csv.open(own_path, FileKind::ANY); !error.empty()) return failed(error);
     Mapping mapping = dump_mapping();
     mapping.code = {};  // the number column of a dump may be left out
-    const FoodRows own = read_food_rows(csv, mapping);
+    const FoodRows own = read_food_rows(csv, mapping, implausible);
     warn_all(own_path, own.result.warnings);
     if (!own.result.ok) return failed(own_path + ": " + own.result.error);
     if (own.records.empty()) return failed(own_path + ": no foods to add");
-    const AddResult added = add_foods(base.bytes, own.records, replace);
+    const AddResult added = add_foods(base.bytes, own.records, own_path, own.lines, replace);
     if (!added.ok) return failed(added.error);
     warn_all(output, added.warnings);
     const std::string error =
