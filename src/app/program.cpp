@@ -1,5 +1,7 @@
 #include "app/program.h"
 
+#include <utility>
+
 #include "app/food_table_loader.h"
 #include "app/main_loop.h"
 #include "console/frame_screens.h"
@@ -13,6 +15,16 @@ void run_after_start(Session& session, ProgramEnd& end) {
         end.status = 1;
         (void)read_char(con);
         return;
+    }
+    if (session.keeping.storage != nullptr) {
+        MealResolution start = resolve_meal(session.keeping.kept, session.foods);
+        if (!start.ok) {
+            end.status = 1;
+            end.meal_refused = true;
+            end.meal_fault = std::move(start.fault);
+            return;
+        }
+        session.meal = start.meal;
     }
     clear_screen(con);
     draw_main_screen(con);
@@ -42,13 +54,15 @@ FoodFileResult start_program(Session& session, const char* table_path) {
 }
 
 ProgramEnd finish_program(Session& session, const FoodFileResult& load) {
-    ProgramEnd end{0, load};
+    ProgramEnd end;
+    end.load = load;
     try {
         run_after_start(session, end);
     } catch (const InputClosed&) {
         // No key can come any more: leave as a confirmed exit would.
     }
     shut_down(session.console);
+    end.meal_unsaved = session.keeping.unsaved;
     return end;
 }
 

@@ -29,6 +29,13 @@ std::string_view locale_from_environment() {
     return {};
 }
 
+// A string capability of the description read by setupterm, empty when it has none.
+std::string string_capability(const char* name) {
+    const char* value = tigetstr(name);
+    if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+    return value;
+}
+
 // Reads the hints of TERM's terminal description, when there is one. A name with a
 // slash is refused: it would name a file instead of a terminal.
 void read_terminfo(TerminalHints& hints) {
@@ -41,8 +48,19 @@ void read_terminfo(TerminalHints& hints) {
     hints.terminfo_colors = tigetnum("colors");
     hints.terminfo_rgb = tigetflag("RGB") > 0;
     hints.terminfo_bce = tigetflag("bce") > 0;
-    const char* cup = tigetstr("cup");
-    hints.terminfo_cup = cup != nullptr && cup != reinterpret_cast<char*>(-1);
+    hints.terminfo_cup = !string_capability("cup").empty();
+    hints.terminfo_u8 = tigetnum("U8");
+    hints.terminfo_smcup = !string_capability("smcup").empty();
+    hints.terminfo_rep = string_capability("rep");
+    hints.terminfo_csr = string_capability("csr");
+    hints.terminfo_indn = string_capability("indn");
+    hints.terminfo_rin = string_capability("rin");
+    hints.terminfo_el = string_capability("el");
+    hints.terminfo_cub1 = string_capability("cub1");
+    hints.terminfo_smkx = string_capability("smkx");
+    hints.terminfo_rmkx = string_capability("rmkx");
+    hints.terminfo_kf1 = string_capability("kf1");
+    hints.terminfo_kdch1 = string_capability("kdch1");
     del_curterm(cur_term);
 }
 
@@ -54,6 +72,7 @@ TerminalHints read_terminal_hints() {
     hints.term = environment("TERM");
     hints.locale = locale_from_environment();
     hints.no_color = !environment("NO_COLOR").empty();
+    hints.multiplexed = !environment("TMUX").empty() || !environment("STY").empty();
     read_terminfo(hints);
     return hints;
 }

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "terminal_codec/monotonic_clock.h"
+#include "clock/monotonic_clock.h"
 #include "terminal/terminal_description.h"
 #include "terminal/terminal_output.h"
 
@@ -21,14 +21,18 @@ constexpr int FRAME_WRITE_TIMEOUT_MS = 1000;
 // shows blanks around it.
 constexpr std::string_view CLEAR_ALL = "\x1b[0m\x1b[2J";
 
-std::string leave_bytes() {
+std::string leave_bytes(const TerminalCapabilities& caps, const Renderer& renderer) {
     std::string bytes{KeyDecoder::kitty_disable_sequence()};
-    bytes += Renderer::leave_sequence();
+    bytes += caps.keypad_off.view();
+    bytes += renderer.leave_sequence();
     return bytes;
 }
 
-std::string enter_bytes() {
+// Keypad-transmit mode on, as the terminal's description asks of a full-screen program: the
+// keys then send what the description says (st's Delete sends CSI 3 ~, not CSI P).
+std::string enter_bytes(const TerminalCapabilities& caps) {
     std::string bytes{Renderer::enter_sequence()};
+    bytes += caps.keypad_on.view();
     bytes += KeyDecoder::kitty_enable_sequence();
     return bytes;
 }
@@ -65,7 +69,9 @@ TerminalPlatform::TerminalPlatform(int input_fd, int output_fd, const TerminalCa
     : input_fd_{input_fd},
       output_fd_{open_terminal_output(output_fd)},
       owns_output_{output_fd_ != output_fd},
+      caps_{caps},
       renderer_{caps},
+      decoder_{caps.keys},
       tones_{output_fd_},
       printer_{printer} {
     frame_.reserve(FRAME_CAPACITY);
@@ -77,10 +83,12 @@ TerminalPlatform::~TerminalPlatform() {
 }
 
 bool TerminalPlatform::start() {
-    if (!session_.begin(input_fd_, output_fd_, enter_bytes(), leave_bytes(),
+    if (!session_.begin(input_fd_, output_fd_, enter_bytes(caps_), leave_bytes(caps_, renderer_),
                         Renderer::update_end_sequence()))
         return false;
-    fits_ = screen_fits(read_terminal_size(output_fd_));
+    const TerminalSize size = read_terminal_size(output_fd_);
+    renderer_.set_window_columns(size.columns);
+    fits_ = screen_fits(size);
     if (!fits_) show_current_size();
     return true;
 }
@@ -90,12 +98,17 @@ void TerminalPlatform::show_current_size() {
     const TerminalSize size = read_terminal_size(output_fd_);
     fits_ = screen_fits(size);
     renderer_.invalidate();
+    renderer_.set_window_columns(size.columns);
     if (!fits_) {
         compose_size_notice(size, frame_);
         (void)write_fully(output_fd_, frame_, FRAME_WRITE_TIMEOUT_MS);
         return;
     }
-    (void)write_fully(output_fd_, CLEAR_ALL, FRAME_WRITE_TIMEOUT_MS);
+    // Keypad-transmit mode again too: this is also the way back after a stop, when the shell
+    // may have switched it off.
+    frame_.assign(CLEAR_ALL);
+    frame_ += caps_.keypad_on.view();
+    (void)write_fully(output_fd_, frame_, FRAME_WRITE_TIMEOUT_MS);
     write_frame();
 }
 
@@ -127,7 +140,7 @@ void TerminalPlatform::present(const Screen& screen) {
 // arrive while the terminal is too small are dropped at once: the user cannot see what they
 // would do.
 bool TerminalPlatform::fill_decoder() {
-    std::uint8_t bytes[512];
+    std::uint8_t bytes[KeyDecoder::QUEUE_CAPACITY];
     const ssize_t n = read(input_fd_, bytes, sizeof bytes);
     if (n > 0) {
         decoder_.feed(bytes, static_cast<std::size_t>(n));

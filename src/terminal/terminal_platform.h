@@ -76,6 +76,7 @@ private:
     int output_fd_;  // the terminal, opened anew without blocking where it can be
     bool owns_output_;
     TerminalSession session_;
+    TerminalCapabilities caps_;
     Renderer renderer_;
     KeyDecoder decoder_;
     TonePlayer tones_;

@@ -197,7 +197,7 @@ bool is_keyboard_protocol_reply(const EscapeSequence& seq) {
            seq.final_byte() == 'u';
 }
 
-std::optional<KeyStroke> key_of_sequence(const EscapeSequence& seq) {
+std::optional<KeyStroke> key_of_sequence(const EscapeSequence& seq, KeyDialect dialect) {
     const char final_byte = seq.final_byte();
     if (seq.malformed() || final_byte == 0 || seq.private_marker() != 0 || seq.has_intermediate())
         return std::nullopt;
@@ -223,6 +223,8 @@ std::optional<KeyStroke> key_of_sequence(const EscapeSequence& seq) {
     // CSI 1 ; modifiers letter; CSI row ; column R is a cursor position report, not F3.
     if (seq.field_count() > 2 || seq.field(0) > 1) return std::nullopt;
     if (final_byte == 'R' && seq.field_count() == 2) return std::nullopt;
+    if (final_byte == 'P' && seq.field_count() == 0 && dialect.csi_p_is_delete)
+        return grey_key(SCAN_DEL).stroke;
     return with_modifiers(letter_key(final_byte), modifier_bits(seq.field(1)));
 }
 

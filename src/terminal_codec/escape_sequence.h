@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "console/platform.h"
+#include "terminal_codec/terminal_capabilities.h"
 
 namespace orbalix {
 
@@ -64,7 +65,9 @@ private:
 // unknown or malformed sequences, key releases, and keys with modifiers that the PC would
 // report as a different key (Ctrl or Alt with a function, cursor or paging key; Shift with a
 // function key). Shift with a cursor, paging, editing, Enter, Backspace or Esc key gives the
-// key itself, as the PC's grey keys do.
-[[nodiscard]] std::optional<KeyStroke> key_of_sequence(const EscapeSequence& seq);
+// key itself, as the PC's grey keys do. The dialect settles the sequences that terminals
+// send for different keys.
+[[nodiscard]] std::optional<KeyStroke> key_of_sequence(const EscapeSequence& seq,
+                                                       KeyDialect dialect = {});
 
 }  // namespace orbalix

@@ -160,7 +160,7 @@ void KeyDecoder::dispatch_sequence() {
     } else if (is_keyboard_protocol_reply(seq)) {
         kitty_ = true;
     } else {
-        push(key_of_sequence(seq));
+        push(key_of_sequence(seq, kitty_ ? KeyDialect{} : dialect_));
     }
 }
 

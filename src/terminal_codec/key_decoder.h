@@ -21,10 +21,14 @@ inline constexpr int ESC_WAIT_MS = 25;
 // keys, which the program never acts on. Nothing is allocated: keys wait in a fixed queue.
 class KeyDecoder {
 public:
-    // Keys waiting to be taken. Each byte makes at most one key, and a terminal read returns
-    // at most 4096 bytes, so a caller that drains next() between reads never loses one;
+    // Keys waiting to be taken. Each byte makes at most one key, and both callers feed at
+    // most 512 bytes at a time and take every key before they feed more, so none is lost;
     // keys beyond a full queue are dropped.
-    static constexpr std::size_t QUEUE_CAPACITY = 16384;
+    static constexpr std::size_t QUEUE_CAPACITY = 512;
+
+    // A decoder for a terminal of this dialect; under the kitty keyboard protocol the
+    // protocol's own meanings hold instead.
+    explicit KeyDecoder(KeyDialect dialect = {}) : dialect_{dialect} {}
 
     // Takes raw bytes read from the terminal, in order; split sequences are fine.
     void feed(const std::uint8_t* bytes, std::size_t count);
@@ -38,10 +42,6 @@ public:
     [[nodiscard]] int wait_ms(std::int64_t now_ms) const;
     // Whether a complete keystroke is waiting to be taken.
     [[nodiscard]] bool has_key() const { return queue_size_ > 0; }
-    // The terminal answered the kitty keyboard protocol query (CSI ? flags u): from now on the
-    // Esc key arrives unambiguously, as CSI 27 u, and is ready at once. A lone ESC byte still
-    // waits: under the protocol it is the start of a sequence split between two reads.
-    [[nodiscard]] bool kitty_protocol() const { return kitty_; }
     // Bytes that ask the terminal for the kitty protocol and enable it if supported: push
     // flags 1 (CSI > 1 u) and query (CSI ? u).
     [[nodiscard]] static std::string_view kitty_enable_sequence();
@@ -77,6 +77,9 @@ private:
     std::uint8_t string_introducer_ = 0;  // P or X while their string is still empty
     std::uint32_t utf8_code_ = 0;
     std::uint32_t utf8_minimum_ = 0;
+    KeyDialect dialect_;
+    // The terminal answered the kitty keyboard protocol query (CSI ? flags u): Esc then comes
+    // as CSI 27 u and F1 as CSI P.
     bool kitty_ = false;
     bool pending_stamped_ = false;
     std::int64_t pending_since_ms_ = 0;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,23 +22,29 @@ public:
     explicit Renderer(const TerminalCapabilities& caps);
 
     // Appends to out (cleared first by the renderer) the bytes that turn the terminal from the
-    // last rendered frame into this one: only changed cells, few cursor moves and SGR changes,
-    // then the cursor's position/visibility/shape; the whole wrapped in CSI ?2026h ... CSI ?2026l
-    // unless it is short enough to reach the terminal in one piece anyway. Empty out when
-    // nothing changed. The first call, or the first after invalidate(), repaints all. Nothing
-    // is allocated once out has MAX_FRAME_BYTES of capacity.
+    // last rendered frame into this one: only changed cells, few cursor moves and SGR changes
+    // (with REP, EL, BS and a scrolled band of rows where the terminal offers them and they
+    // are shorter), then the cursor's position/visibility/shape; the whole wrapped in
+    // CSI ?2026h ... CSI ?2026l unless it is short enough to reach the terminal in one piece
+    // anyway. Empty out when nothing changed. The first call, or the first after
+    // invalidate(), repaints all. Nothing is allocated once out has MAX_FRAME_BYTES of
+    // capacity. Nothing outside the 80 x 25 screen is changed, in a window of any size.
     void render(const Screen& screen, std::string& out);
 
     // The next render repaints the whole screen (after a resize, or when the terminal was cleared).
     void invalidate();
+    // Tells how many columns the terminal's window has (0, the start: not known); some
+    // erases and scrolls reach the window's edge and are used only where it is at column 80.
+    void set_window_columns(int columns);
 
     // Bytes that start a session: alternate screen (CSI ?1049h), autowrap off (CSI ?7l), SGR 0,
     // clear.
     [[nodiscard]] static std::string_view enter_sequence();
 
-    // Bytes that end it: SGR 0, ASCII character set, cursor shape reset (CSI 0 SP q), cursor
-    // shown (CSI ?25h), autowrap on, leave alternate screen.
-    [[nodiscard]] static std::string_view leave_sequence();
+    // Bytes that end it: no scroll region, SGR 0, ASCII character set, a clear in the
+    // terminal's own colours where there is no alternate screen to leave, cursor shape reset
+    // (CSI 0 SP q), cursor shown (CSI ?25h), autowrap on, leave alternate screen.
+    [[nodiscard]] std::string_view leave_sequence() const { return leave_; }
 
     // Whether a rendered frame opens a synchronized update (CSI ?2026h), which its last bytes
     // close again.
@@ -48,6 +55,26 @@ public:
     [[nodiscard]] static std::string_view update_end_sequence();
 
 private:
+    using Cells = std::array<Cell, SCREEN_COLUMNS * SCREEN_ROWS>;
+    // Rows top..bottom that scroll by one row, up or down.
+    struct Band {
+        int top;
+        int bottom;
+        bool up;
+    };
+
+    // Appends the changed cells and the cursor, from what shown_ and terminal_ hold.
+    void paint(const Screen& screen, std::string& out);
+    // Paints the frame both plainly and after scrolling the band, and keeps the shorter.
+    void paint_shortest(const Screen& screen, Band band, std::string& out);
+    // The band whose scroll would leave the most cells as the screen wants them, when it
+    // saves enough of them to be worth a try.
+    [[nodiscard]] std::optional<Band> scroll_band(const Screen& screen) const;
+    // Scrolls the band on the terminal and in shown_.
+    void scroll(std::string& out, Band band);
+    // Writes the cell at the cursor, and repeats it over the following changed cells of the
+    // same look where that is shorter; returns the column of the last cell written.
+    int write_run(const Screen& screen, int column, int row, Cell target, std::string& out);
     // Brings the cursor to (column, row): by a move, or by writing again the unchanged cells
     // between when that is shorter.
     void approach(std::string& out, int column, int row);
@@ -55,9 +82,12 @@ private:
     [[nodiscard]] int blank_run(const Screen& screen, int column, int row, Cell blank) const;
 
     bool background_color_erase_;
+    bool scroll_region_;
+    std::string leave_;
     TerminalState terminal_;
-    std::array<Cell, SCREEN_COLUMNS * SCREEN_ROWS> shown_{};  // visible parts as last rendered
+    Cells shown_{};  // visible parts as last rendered
     bool shown_valid_ = false;
+    std::string trial_;  // the other way of painting a frame, reserved once
 };
 
 }  // namespace orbalix

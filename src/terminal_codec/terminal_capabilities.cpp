@@ -7,6 +7,16 @@ namespace {
 
 constexpr int DIRECT_COLORS = 1 << 24;
 
+// The forms in which the renderer sends what these descriptions' strings offer; a description
+// that spells one differently is taken not to offer it.
+constexpr std::string_view REP_FORM = "%p1%c\x1b[%p2%{1}%-%db";
+constexpr std::string_view CSR_FORM = "\x1b[%i%p1%d;%p2%dr";
+constexpr std::string_view INDN_FORM = "\x1b[%p1%dS";
+constexpr std::string_view RIN_FORM = "\x1b[%p1%dT";
+constexpr std::string_view EL_FORM = "\x1b[K";
+constexpr std::string_view CUB1_FORM = "\b";
+constexpr std::string_view CSI_P = "\x1b[P";
+
 bool contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
@@ -27,12 +37,22 @@ bool names_utf8(std::string_view locale) {
     return false;
 }
 
+bool described_direct_colour(const TerminalHints& hints) {
+    return hints.terminfo_found && (hints.terminfo_rgb || hints.terminfo_colors >= DIRECT_COLORS);
+}
+
+// COLORTERM is passed through by GNU screen from the terminal around it, while screen itself
+// misreads 24-bit colours as attributes: under screen only its own description is believed.
+bool colorterm_believed(const TerminalHints& hints) {
+    if (hints.colorterm != "truecolor" && hints.colorterm != "24bit") return false;
+    return !hints.term.starts_with("screen") || described_direct_colour(hints);
+}
+
 ColorMode colors_from_hints(const TerminalHints& hints) {
     if (hints.no_color) return ColorMode::MONOCHROME;
-    if (hints.colorterm == "truecolor" || hints.colorterm == "24bit") return ColorMode::TRUECOLOR;
+    if (colorterm_believed(hints)) return ColorMode::TRUECOLOR;
     if (hints.terminfo_found) {
-        if (hints.terminfo_rgb || hints.terminfo_colors >= DIRECT_COLORS)
-            return ColorMode::TRUECOLOR;
+        if (described_direct_colour(hints)) return ColorMode::TRUECOLOR;
         if (hints.terminfo_colors >= 256) return ColorMode::XTERM_256;
         if (hints.terminfo_colors >= 16) return ColorMode::ANSI_16;
         if (hints.terminfo_colors >= 8) return ColorMode::ANSI_8;
@@ -53,13 +73,48 @@ std::string printable(std::string_view text) {
     return shown;
 }
 
+// Terminals disagree on a bare CSI P: F1 under the kitty keyboard protocol and in some
+// descriptions, Delete in st outside keypad-transmit mode. It is Delete where the description
+// says so, or names another F1.
+KeyDialect key_dialect(const TerminalHints& hints) {
+    KeyDialect dialect;
+    dialect.csi_p_is_delete =
+        hints.terminfo_found && (hints.terminfo_kdch1 == CSI_P ||
+                                 (!hints.terminfo_kf1.empty() && hints.terminfo_kf1 != CSI_P));
+    return dialect;
+}
+
+bool is_control_string_byte(char ch) {
+    return ch == '\x1b' || (ch >= 0x20 && ch < 0x7F);
+}
+
 }  // namespace
+
+ControlString control_string(std::string_view text) {
+    ControlString s;
+    if (text.size() > ControlString::CAPACITY) return s;
+    for (const char ch : text)
+        if (!is_control_string_byte(ch)) return s;
+    for (std::size_t i = 0; i < text.size(); ++i) s.bytes[i] = text[i];
+    s.length = static_cast<std::uint8_t>(text.size());
+    return s;
+}
 
 TerminalCapabilities capabilities_from_hints(const TerminalHints& hints) {
     TerminalCapabilities caps;
     caps.colors = colors_from_hints(hints);
-    caps.utf8 = names_utf8(hints.locale);
-    caps.background_color_erase = hints.terminfo_found && hints.terminfo_bce;
+    caps.utf8 = names_utf8(hints.locale) || (hints.terminfo_found && hints.terminfo_u8 > 0);
+    if (!hints.terminfo_found) return caps;
+    caps.background_color_erase = hints.terminfo_bce;
+    caps.repeat = hints.terminfo_rep == REP_FORM && !hints.multiplexed;
+    caps.scroll_region = hints.terminfo_csr == CSR_FORM && hints.terminfo_indn == INDN_FORM &&
+                         hints.terminfo_rin == RIN_FORM;
+    caps.erase_line = hints.terminfo_el == EL_FORM;
+    caps.backspace = hints.terminfo_cub1 == CUB1_FORM;
+    caps.alternate_screen = hints.terminfo_smcup;
+    caps.keypad_on = control_string(hints.terminfo_smkx);
+    caps.keypad_off = control_string(hints.terminfo_rmkx);
+    caps.keys = key_dialect(hints);
     return caps;
 }
 

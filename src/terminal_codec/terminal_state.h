@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "console/screen.h"
@@ -8,6 +9,15 @@
 #include "terminal_codec/terminal_glyphs.h"
 
 namespace orbalix {
+
+// What the terminal must have set to show a cell, each part as it is sent, or -1 where the
+// cell does not care (a blank shows no foreground).
+struct Pen {
+    int foreground = -1;  // 0..15, or 0..7 in ANSI_8
+    int background = -1;  // 0..7; in MONOCHROME whether reverse video is on
+    int blink = -1;
+    int bold = -1;
+};
 
 // What the terminal is known to have set (cursor, colours, blink, character set, cursor
 // look) and the shortest bytes that change it. Unknown parts are sent in full.
@@ -19,6 +29,9 @@ public:
     void forget();
     // Resets the attributes and the character set and clears the terminal's whole screen.
     void clear(std::string& out);
+    // Tells how many columns the terminal's window has (0: not known). An erase to the end of
+    // the row reaches the window's edge, so it is used only in a window exactly 80 wide.
+    void set_window_columns(int columns);
 
     // The number of bytes a move of the cursor to (column, row) takes; 0 when it is there.
     [[nodiscard]] int move_cost(int column, int row) const;
@@ -29,6 +42,8 @@ public:
     // The cursor's row, or 0 when it is not known.
     [[nodiscard]] int cursor_row() const { return row_; }
 
+    // The pen that cell (as visible_part gives it) needs in this colour mode.
+    [[nodiscard]] Pen pen_of(Cell cell) const;
     // Whether cell (as visible_part gives it) can be written without a change of colours,
     // blink or character set.
     [[nodiscard]] bool writes_as_is(Cell cell) const;
@@ -36,14 +51,29 @@ public:
     [[nodiscard]] int glyph_length(Cell cell) const;
     // Writes cell at the cursor after setting what it needs; the cursor steps right.
     void write(std::string& out, Cell cell);
+    // The bytes that repeat the glyph just written count more times; 0 when the terminal
+    // cannot repeat a glyph.
+    [[nodiscard]] int repeat_cost(int count) const;
+    // Repeats the glyph just written count more times; the cursor steps on past them.
+    void repeat(std::string& out, int count);
     // Paints count cells from the cursor as blanks with the background of blank, by an
-    // erase of exactly those cells; the cursor stays. Only for terminals whose erases paint
-    // the background.
+    // erase of exactly those cells (or of the rest of the row when they end it and the window
+    // is 80 wide); the cursor stays. Only for terminals whose erases paint the background.
     void erase(std::string& out, Cell blank, int count);
+    // Whether an erase of the cells to the end of the row takes only the three bytes of EL.
+    [[nodiscard]] bool erases_whole_tail() const { return erase_line_; }
+
+    // Scrolls rows top..bottom by one row, up (the rows move up, a blank row comes in at the
+    // bottom) or down; the cursor ends at the top left. The new row holds blanks of the
+    // current background where the window is exactly 80 wide and erases paint the background,
+    // and that blank is returned; elsewhere the background is first set to the terminal's
+    // default, so that nothing is painted past column 80, and nothing is returned.
+    [[nodiscard]] std::optional<Cell> scroll(std::string& out, int top, int bottom, bool up);
 
     // Shows the cursor at the screen's position with the look of its shape, or hides it. A
     // shown cursor marks where the user types, so the colours of the cell under it are set
-    // as well: the next typed character then needs no colour change.
+    // as well: the next typed character then needs no colour change. The character set is
+    // left at ASCII, so that nothing written after the frame is drawn in the line-drawing set.
     void place_cursor(std::string& out, const Screen& screen);
 
 private:
@@ -53,6 +83,12 @@ private:
     void set_line_drawing(std::string& out, bool on);
 
     ColorMode colors_;
+    bool backspace_;
+    bool repeat_;
+    bool background_color_erase_;
+    bool erase_line_capable_;
+    bool window_exact_ = false;  // the window is known to be exactly 80 columns wide
+    bool erase_line_ = false;    // EL may be used: the terminal has it and the window is exact
     std::array<TerminalGlyph, 256> glyphs_{};
     int column_ = 0;       // 0: not known
     int row_ = 0;          // 0: not known

@@ -85,7 +85,12 @@ TEST(TerminalPlatform, LeavesWithoutClosingAnUpdateWhenEveryFrameGotThrough) {
     {
         const auto platform = TerminalPlatform::open(pty.follower(), pty.follower(), no_printer());
         ASSERT_NE(platform, nullptr);
-        platform->present(screen_with("a whole frame, synchronized"));
+        // Two rows of cells each in other colours than the one before: a frame too large to go
+        // unbracketed, and small enough for the pty to take whole.
+        Screen busy = screen_with("a whole frame, synchronized");
+        for (std::size_t i = 0; i < 2 * SCREEN_COLUMNS; ++i)
+            busy.cells[i] = {'x', static_cast<std::uint8_t>(i % 2 == 0 ? 0x1F : 0x4E)};
+        platform->present(busy);
         const std::string frame = pty.take_output();
         ASSERT_NE(frame.find("\x1b[?2026l"), std::string::npos);
     }

@@ -239,11 +239,25 @@ TEST(KeyDecoder, IncompleteSequenceIsDroppedAfterTheWait) {
     }
 }
 
+TEST(KeyDecoder, BareCsiPIsDeleteWhereTheDialectSaysSoUntilTheKittyProtocolAnswers) {
+    // st outside keypad-transmit mode: Delete is CSI P, and its keypad-mode keys read as ever.
+    KeyDecoder st{KeyDialect{true}};
+    feed(st, "\x1B[P\x1B[3~\x1BOP\x1B[1;2P\x1BOA\x1BOM");
+    std::vector<KeyStroke> keys;
+    drain(st, 0, keys);
+    EXPECT_EQ(describe(keys), describe({DEL, DEL, F(1), UP, ENTER}));
+    // Under the kitty keyboard protocol, CSI P is F1 whatever the description says.
+    feed(st, "\x1B[?1u\x1B[P");
+    EXPECT_EQ(st.next(0), F(1));
+    // Elsewhere (xterm's modified F1, the protocol's F1) CSI P stays F1.
+    KeyDecoder plain;
+    feed(plain, "\x1B[P");
+    EXPECT_EQ(plain.next(0), F(1));
+}
+
 TEST(KeyDecoder, KittyEscNeedsNoWaitAndSplitSequencesSurvive) {
     KeyDecoder decoder;
-    EXPECT_FALSE(decoder.kitty_protocol());
     feed(decoder, "\x1B[?1u");
-    EXPECT_TRUE(decoder.kitty_protocol());
     EXPECT_EQ(decoder.next(0), std::nullopt);  // the reply is not typed
     feed(decoder, "\x1B[27u");
     EXPECT_EQ(decoder.next(0), ESC);
@@ -274,8 +288,8 @@ TEST(KeyDecoder, BurstOfTenThousandKeysArrivesInOrder) {
         bytes += e.bytes;
         if (e.key != KeyStroke{}) want.push_back(e.key);
     }
-    // In reads of a terminal's size with the keys taken between reads, and all in one feed.
-    for (const std::size_t chunk : {std::size_t{4096}, bytes.size()}) {
+    // In reads of the size the platforms read, and byte by byte, the keys taken between reads.
+    for (const std::size_t chunk : {std::size_t{512}, std::size_t{1}}) {
         KeyDecoder decoder;
         std::vector<KeyStroke> got;
         for (std::size_t at = 0; at < bytes.size(); at += chunk) {

@@ -16,22 +16,36 @@ constexpr ColorMode ALL_MODES[] = {ColorMode::TRUECOLOR, ColorMode::XTERM_256, C
 std::string mode_name(const TerminalCapabilities& caps) {
     static constexpr const char* NAMES[] = {"truecolor", "256", "ansi16", "ansi8", "mono"};
     return std::string{NAMES[static_cast<int>(caps.colors)]} + (caps.utf8 ? " utf8" : " ascii") +
-           (caps.background_color_erase ? " bce" : "");
+           (caps.background_color_erase ? " bce" : "") + (caps.repeat ? " rep" : "") +
+           (caps.scroll_region ? " scroll" : "") + (caps.erase_line ? " el" : "") +
+           (caps.backspace ? " bs" : "");
 }
 
-// Every colour mode, with and without background colour erase, in UTF-8.
+// A terminal that offers REP, a scroll region, EL and BS besides.
+TerminalCapabilities offering_everything(TerminalCapabilities caps) {
+    caps.repeat = caps.scroll_region = caps.erase_line = caps.backspace = true;
+    return caps;
+}
+
+// Every colour mode, with and without background colour erase, in UTF-8; each plain and
+// offering everything.
 std::vector<TerminalCapabilities> utf8_terminals() {
     std::vector<TerminalCapabilities> all;
-    for (const ColorMode mode : ALL_MODES)
-        for (const bool bce : {false, true}) all.push_back({mode, true, bce});
+    for (const ColorMode mode : ALL_MODES) {
+        for (const bool bce : {false, true}) {
+            all.push_back({mode, true, bce});
+            all.push_back(offering_everything({mode, true, bce}));
+        }
+    }
     return all;
 }
 
-// A terminal fed by a renderer, from the session's start sequence on.
+// A terminal of 25 rows fed by a renderer, from the session's start sequence on.
 struct RenderedTerminal {
-    explicit RenderedTerminal(const TerminalCapabilities& c)
-        : caps{c}, renderer{c}, emulator{c.utf8} {
+    explicit RenderedTerminal(const TerminalCapabilities& c, int columns = SCREEN_COLUMNS)
+        : caps{c}, renderer{c}, emulator{c.utf8, columns} {
         emulator.feed(Renderer::enter_sequence());
+        renderer.set_window_columns(columns);
         out.reserve(MAX_FRAME_BYTES);
     }
     // Renders the screen, feeds the bytes to the emulator and returns them.
@@ -57,12 +71,12 @@ Screen every_byte_screen() {
     return screen;
 }
 
-// Fails unless every byte is printable, or CR, LF, ESC, or part of well-formed UTF-8 of a
+// Fails unless every byte is printable, or CR, LF, BS, ESC, or part of well-formed UTF-8 of a
 // character outside the C1 controls.
 testing::AssertionResult only_safe_bytes(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b == 0x1B || b == '\r' || b == '\n' || (b >= 0x20 && b < 0x7F)) continue;
+        if (b == 0x1B || b == '\r' || b == '\n' || b == '\b' || (b >= 0x20 && b < 0x7F)) continue;
         const int extra = b >= 0xE0 && b < 0xF0 ? 2 : b >= 0xC2 && b < 0xE0 ? 1 : -1;
         if (extra < 0 || i + static_cast<std::size_t>(extra) >= bytes.size())
             return testing::AssertionFailure() << "raw byte " << int{b} << " at " << i;
@@ -139,6 +153,7 @@ TEST(Renderer, FollowsRandomEditsFrameByFrame) {
     static constexpr std::uint8_t ATTRIBUTES[] = {0x1F, 0x4E, 0x0F, 0x7F, 0xF1, 0x9F, 0x5F, 0x07};
     std::vector<TerminalCapabilities> terminals = utf8_terminals();
     terminals.push_back({ColorMode::XTERM_256, false, false});
+    terminals.push_back(offering_everything({ColorMode::XTERM_256, false, true}));
     for (const TerminalCapabilities& caps : terminals) {
         RenderedTerminal terminal{caps};
         Screen screen;
@@ -245,28 +260,147 @@ TEST(Renderer, BlanksAreErasedOnlyWhereErasesPaintTheBackground) {
     }
 }
 
-TEST(Renderer, ErasesNothingPastTheEightiethColumnOfAWiderWindow) {
+// A screen like the main one: double lines around a list of foods on blue, the row of the
+// highlight fixed at row 12 while the list moves under it, first the number of its top food.
+Screen list_screen(int first) {
+    static constexpr const char* FOODS[] = {
+        "MILK, WHOLE", "EGG, RAW", "RICE, WHITE, COOKED", "COFFEE, BREWED", "BREAD, RYE",
+        "APPLES, RAW, WITH SKIN", "BEANS, KIDNEY", "CHEESE, CHEDDAR", "OATS", "TOMATOES, RED",
+        "BUTTER, SALTED", "POTATOES, BAKED", "CHICKEN, ROASTED", "YOGURT, PLAIN", "TEA, BLACK",
+        "CARROTS, RAW", "PEANUTS, DRY-ROASTED", "SPINACH", "HONEY", "LENTILS, BOILED"};
     Screen screen;
     for (Cell& cell : screen.cells) cell = {' ', 0x1F};
-    screen.at(1, 1) = {'A', 0x1F};
-    const TerminalCapabilities caps{ColorMode::XTERM_256, true, true};
-    Renderer renderer{caps};
-    VtermEmulator wide{true, 100};
-    wide.feed(Renderer::enter_sequence());
-    std::string out;
-    renderer.render(screen, out);
-    wide.feed(out);
-    screen.at(1, 1) = {' ', 0x4E};  // and a frame that erases only part of the screen
-    for (int column = 60; column <= 80; ++column) screen.at(column, 5).attribute = 0x4E;
-    renderer.render(screen, out);
-    wide.feed(out);
-    for (int row = 1; row <= SCREEN_ROWS; ++row) {
-        EXPECT_TRUE(color_is(wide.cell(80, row).bg, expected_color(caps.colors, row == 5 ? 4 : 1)))
-            << row;
-        for (int column = 81; column <= 100; ++column) {
-            const VTermScreenCell cell = wide.cell(column, row);
-            ASSERT_TRUE(VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)) << column << "," << row;
+    for (int column = 10; column <= 70; ++column)
+        screen.at(column, 3) = screen.at(column, 22) = {0xCD, 0x1F};
+    for (int row = 4; row <= 21; ++row) screen.at(10, row) = screen.at(70, row) = {0xBA, 0x1F};
+    for (int row = 5; row <= 20; ++row) {
+        const char* name = FOODS[first + row - 5];
+        const std::uint8_t attribute = row == 12 ? 0x4E : 0x1F;
+        for (int column = 12; column <= 68; ++column) screen.at(column, row).attribute = attribute;
+        for (int i = 0; name[i] != 0; ++i)
+            screen.at(18 + i, row).character = static_cast<std::uint8_t>(name[i]);
+    }
+    screen.cursor_shape = 0x2000;
+    return screen;
+}
+
+TEST(Renderer, ScrollsAShiftedListAndChangesNothingPastTheEightiethColumn) {
+    for (const int columns : {80, 100}) {
+        for (const TerminalCapabilities& plain :
+             {TerminalCapabilities{ColorMode::XTERM_256, true, true},
+              TerminalCapabilities{ColorMode::XTERM_256, true, false},
+              TerminalCapabilities{ColorMode::MONOCHROME, true, true}}) {
+            const TerminalCapabilities caps = offering_everything(plain);
+            const std::string name = mode_name(caps) + " in " + std::to_string(columns);
+            RenderedTerminal terminal{caps, columns};
+            const std::string first = terminal.show(list_screen(0));
+            // An erase to the row's end only where the window ends at column 80.
+            EXPECT_EQ(first.find("\x1b[K") != std::string::npos,
+                      columns == SCREEN_COLUMNS && caps.background_color_erase)
+                << name;
+            struct Step {
+                int first;
+                const char* scroll;
+            };
+            for (const Step step : {Step{1, "\x1b[5;20r\x1b[S"}, Step{0, "\x1b[5;20r\x1b[T"}}) {
+                const Screen screen = list_screen(step.first);
+                const std::string& out = terminal.show(screen);
+                EXPECT_NE(out.find(step.scroll), std::string::npos) << name << ": " << out;
+                EXPECT_FALSE(Renderer::opens_update(out)) << name << ": a small frame";
+                EXPECT_TRUE(emulator_shows(terminal.emulator, screen, caps)) << name;
+                if (columns == SCREEN_COLUMNS) continue;
+                EXPECT_EQ(out.find("\x1b[K"), std::string::npos) << name;
+                for (int row = 1; row <= SCREEN_ROWS; ++row)
+                    for (int column = SCREEN_COLUMNS + 1; column <= columns; ++column) {
+                        const VTermScreenCell cell = terminal.emulator.cell(column, row);
+                        ASSERT_TRUE(VTERM_COLOR_IS_DEFAULT_BG(&cell.bg) && !cell.attrs.reverse)
+                            << name << " (" << column << ", " << row << ")";
+                    }
+            }
         }
+    }
+}
+
+TEST(Renderer, RepeatsARunOfOneGlyphWhereTheTerminalCanAndMovesLeftByBackspace) {
+    Screen screen;
+    for (int column = 5; column <= 64; ++column) screen.at(column, 2) = {0xCD, 0x1F};
+    screen.cursor_shape = 0x2000;
+    for (const bool offered : {false, true}) {
+        TerminalCapabilities caps{ColorMode::XTERM_256, true, false};
+        if (offered) caps = offering_everything(caps);
+        RenderedTerminal terminal{caps};
+        const std::string& out = terminal.show(screen);
+        EXPECT_EQ(out.find("\xe2\x95\x90\x1b[59b") != std::string::npos, offered) << out;
+        EXPECT_TRUE(emulator_shows(terminal.emulator, screen, caps));
+        // Two cells left of the cursor: two backspaces, or CSI 2 D.
+        Screen moved = screen;
+        moved.cursor_shape = 0x0607;
+        moved.cursor_column = 30;
+        moved.cursor_row = 2;
+        (void)terminal.show(moved);
+        moved.cursor_column = 28;
+        EXPECT_EQ(terminal.show(moved), offered ? "\b\b" : "\x1b[2D");
+    }
+}
+
+// Fails unless every printable byte written while the DEC line-drawing set is selected is one
+// of the line-drawing characters, and the frame leaves ASCII selected.
+testing::AssertionResult only_line_drawing_in_that_set(std::string_view bytes) {
+    bool line_drawing = false;
+    std::string allowed;
+    for (int b = 0; b < 256; ++b) {
+        const TerminalGlyph glyph = terminal_glyph(static_cast<std::uint8_t>(b), false);
+        if (glyph.line_drawing) allowed += glyph.bytes[0];
+    }
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\x1b') {
+            if (bytes.substr(i, 3) == "\x1b(0") line_drawing = true;
+            if (bytes.substr(i, 3) == "\x1b(B") line_drawing = false;
+            std::size_t end = i + 1;
+            if (end < bytes.size() && (bytes[end] == '(' || bytes[end] == ')')) {
+                end += 1;
+            } else if (end < bytes.size() && bytes[end] == '[') {
+                while (++end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7E)) {
+                }
+            }
+            i = end;
+            continue;
+        }
+        if (line_drawing && bytes[i] >= 0x20 && allowed.find(bytes[i]) == std::string::npos)
+            return testing::AssertionFailure() << "'" << bytes[i] << "' in the line-drawing set at "
+                                               << i;
+    }
+    if (line_drawing) return testing::AssertionFailure() << "the frame ends in the line-drawing set";
+    return testing::AssertionSuccess();
+}
+
+TEST(Renderer, WritesNothingButLineDrawingCharactersInTheLineDrawingSet) {
+    for (const TerminalCapabilities& caps :
+         {TerminalCapabilities{ColorMode::ANSI_8, false, false},
+          offering_everything({ColorMode::XTERM_256, false, true})}) {
+        RenderedTerminal terminal{caps};
+        for (const Screen& screen : {every_byte_screen(), list_screen(0), list_screen(1)})
+            EXPECT_TRUE(only_line_drawing_in_that_set(terminal.show(screen))) << mode_name(caps);
+    }
+}
+
+TEST(Renderer, LeavingResetsTheColoursBeforeTheLastClearWithoutAnAlternateScreen) {
+    Screen last;  // the program's last screen: blanks, bright white on black
+    for (Cell& cell : last.cells) cell = {' ', 0x0F};
+    for (const bool alternate : {true, false}) {
+        TerminalCapabilities caps{ColorMode::ANSI_8, true, true};
+        caps.alternate_screen = alternate;
+        RenderedTerminal terminal{caps};
+        (void)terminal.show(list_screen(0));
+        (void)terminal.show(last);
+        const std::string_view leave = terminal.renderer.leave_sequence();
+        const std::size_t clear = leave.find("\x1b[2J");
+        EXPECT_EQ(clear != std::string_view::npos, !alternate) << leave;
+        if (alternate) continue;
+        EXPECT_LT(leave.find("\x1b[0m"), clear);
+        terminal.emulator.feed(leave);
+        const VTermScreenCell cell = terminal.emulator.cell(40, 12);
+        EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_BG(&cell.bg));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "terminal_codec/terminal_capabilities.h"
 #include "terminal/terminal_description.h"
+#include "terminal_codec/renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,79 @@ TEST(TerminalCapabilities, Utf8WhenTheLocaleNamesItAndEraseOnlyWhenDeclared) {
         capabilities_from_hints({"", "xterm", "", true, 8, false, true}).background_color_erase);
     EXPECT_FALSE(capabilities_from_hints({"", "tmux-256color", "", true, 256, false, false})
                      .background_color_erase);
+}
+
+TEST(TerminalCapabilities, ScreenIsNotBelievedToTakeTheColoursOfTheTerminalAroundIt) {
+    struct Row {
+        std::string_view term;
+        bool found;
+        int colors;
+        bool rgb;
+        ColorMode mode;
+    };
+    static constexpr Row ROWS[] = {
+        {"screen.xterm-256color", true, 256, false, ColorMode::XTERM_256},
+        {"screen-256color", false, -1, false, ColorMode::XTERM_256},  // no description
+        {"screen", true, 8, false, ColorMode::ANSI_8},
+        {"screen.xterm-direct", true, 16777216, true, ColorMode::TRUECOLOR},  // it says so itself
+        {"tmux-256color", true, 256, false, ColorMode::TRUECOLOR},
+    };
+    for (const Row& r : ROWS) {
+        const TerminalHints hints{"truecolor", r.term, "", r.found, r.colors, r.rgb, false, true};
+        EXPECT_EQ(capabilities_from_hints(hints).colors, r.mode) << r.term;
+    }
+}
+
+TEST(TerminalCapabilities, TheDescriptionOffersUtf8RepScrollingErasesBackspaceAndKeys) {
+    TerminalHints xterm{"", "xterm-256color", "C", true, 256, false, true, true};
+    xterm.terminfo_rep = "%p1%c\x1b[%p2%{1}%-%db";
+    xterm.terminfo_csr = "\x1b[%i%p1%d;%p2%dr";
+    xterm.terminfo_indn = "\x1b[%p1%dS";
+    xterm.terminfo_rin = "\x1b[%p1%dT";
+    xterm.terminfo_el = "\x1b[K";
+    xterm.terminfo_cub1 = "\b";
+    xterm.terminfo_smcup = true;
+    xterm.terminfo_smkx = "\x1b[?1h\x1b=";
+    xterm.terminfo_rmkx = "\x1b[?1l\x1b>";
+    xterm.terminfo_kf1 = "\x1bOP";
+    const TerminalCapabilities caps = capabilities_from_hints(xterm);
+    EXPECT_TRUE(caps.repeat && caps.scroll_region && caps.erase_line && caps.backspace);
+    EXPECT_TRUE(caps.alternate_screen);
+    EXPECT_FALSE(caps.utf8);
+    EXPECT_EQ(caps.keypad_on.view(), "\x1b[?1h\x1b=");
+    EXPECT_EQ(caps.keypad_off.view(), "\x1b[?1l\x1b>");
+    EXPECT_TRUE(caps.keys.csi_p_is_delete);  // its F1 is SS3 P
+
+    // Each taken away, or spelt otherwise than the renderer sends it.
+    TerminalHints other = xterm;
+    other.terminfo_rep.clear();
+    other.terminfo_rin = "\x1bM";
+    other.terminfo_el = "\x1b[0K";
+    other.terminfo_cub1 = "\x1b[D";
+    other.terminfo_smcup = false;
+    other.terminfo_smkx = "\x1b[?1h\n";  // a control byte: never sent
+    other.terminfo_kf1 = "\x1b[P";
+    other.terminfo_u8 = 1;  // the Linux console: UTF-8 whatever the locale
+    const TerminalCapabilities less = capabilities_from_hints(other);
+    EXPECT_FALSE(less.repeat || less.scroll_region || less.erase_line || less.backspace);
+    EXPECT_FALSE(less.alternate_screen);
+    EXPECT_TRUE(less.utf8);
+    EXPECT_EQ(less.keypad_on.view(), "");
+    EXPECT_FALSE(less.keys.csi_p_is_delete);
+    other.terminfo_kdch1 = "\x1b[P";
+    EXPECT_TRUE(capabilities_from_hints(other).keys.csi_p_is_delete);
+
+    // Inside tmux or screen no REP, whatever TERM says; without a description, nothing at all.
+    TerminalHints inside = xterm;
+    inside.multiplexed = true;
+    EXPECT_FALSE(capabilities_from_hints(inside).repeat);
+    EXPECT_TRUE(capabilities_from_hints(inside).scroll_region);
+    TerminalHints unknown = xterm;
+    unknown.terminfo_found = false;
+    const TerminalCapabilities guessed = capabilities_from_hints(unknown);
+    EXPECT_FALSE(guessed.repeat || guessed.scroll_region || guessed.keys.csi_p_is_delete);
+    EXPECT_TRUE(guessed.alternate_screen);
+    EXPECT_EQ(guessed.keypad_on.view(), "");
 }
 
 TEST(TerminalRefusal, OnlyTerminalsThatCannotAddressTheCursorOrHaveNoName) {
@@ -139,6 +213,35 @@ TEST(TerminalCapabilities, DetectionReadsTheInstalledTerminalDescription) {
         const TerminalHints hints = read_terminal_hints();
         EXPECT_TRUE(hints.terminfo_found);
         EXPECT_FALSE(hints.terminfo_cup);
+    }
+    {
+        // The Linux console in a locale that is not UTF-8 is drawn in UTF-8 all the same.
+        const Environment env{nullptr, "linux", "C"};
+        const TerminalCapabilities caps = capabilities_from_hints(read_terminal_hints());
+        EXPECT_TRUE(caps.utf8);
+        EXPECT_FALSE(caps.alternate_screen);
+        EXPECT_EQ(caps.keypad_on.view(), "");
+        Renderer renderer{caps};
+        Screen box;
+        box.at(1, 1) = {0xC9, 0x1F};
+        box.at(2, 1) = {0xCD, 0x1F};
+        std::string out;
+        renderer.render(box, out);
+        EXPECT_NE(out.find("\xe2\x95\x94\xe2\x95\x90"), std::string::npos);
+        EXPECT_EQ(out.find("\x1b(0"), std::string::npos);
+    }
+    {
+        // st: keypad-transmit mode, and CSI P is its Delete.
+        const Environment env{nullptr, "st-256color", "C.UTF-8"};
+        const TerminalCapabilities caps = capabilities_from_hints(read_terminal_hints());
+        EXPECT_EQ(caps.keypad_on.view(), "\x1b[?1h\x1b=");
+        EXPECT_EQ(caps.keypad_off.view(), "\x1b[?1l\x1b>");
+        EXPECT_TRUE(caps.keys.csi_p_is_delete);
+    }
+    {
+        // GNU screen inside a terminal that sets COLORTERM.
+        const Environment env{"truecolor", "screen.xterm-256color", "C.UTF-8"};
+        EXPECT_EQ(capabilities_from_hints(read_terminal_hints()).colors, ColorMode::XTERM_256);
     }
     {
         // A name with a slash is never looked up as a file.

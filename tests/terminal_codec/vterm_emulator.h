@@ -4,6 +4,7 @@
 #include <vterm.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,6 +14,61 @@
 #include "terminal_codec/terminal_capabilities.h"
 
 namespace orbalix {
+
+// Rewrites REP (CSI n b) as the glyph it repeats written n more times, since the libvterm of
+// Debian 12 (0.1.4) does not know REP. The state carries over from one call to the next, as a
+// terminal's does.
+class RepExpander {
+public:
+    [[nodiscard]] std::string expand(std::string_view bytes) {
+        std::string out;
+        for (const char ch : bytes) step(ch, out);
+        return out;
+    }
+
+private:
+    void step(char ch, std::string& out) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (in_sequence_) {
+            sequence_ += ch;
+            if (sequence_.size() == 2 && ch != '[') {
+                // ESC ( B and the other two-byte-and-more escapes that are not CSI.
+                if (ch == '(' || ch == ')') return;
+                flush(out);
+            } else if (sequence_.size() == 3 && (sequence_[1] == '(' || sequence_[1] == ')')) {
+                flush(out);
+            } else if (sequence_.size() > 2 && b >= 0x40 && b <= 0x7E) {
+                if (ch == 'b' && sequence_[1] == '[') {
+                    const int count = std::atoi(sequence_.c_str() + 2);
+                    for (int i = 0; i < (count < 1 ? 1 : count); ++i) out += glyph_;
+                    sequence_.clear();
+                    in_sequence_ = false;
+                } else {
+                    flush(out);
+                }
+            }
+            return;
+        }
+        if (b == 0x1B) {
+            in_sequence_ = true;
+            sequence_ = ch;
+            return;
+        }
+        out += ch;
+        if (b >= 0x20 && b < 0x80 && b != 0x7F) glyph_ = ch;
+        else if (b >= 0xC0) glyph_ = ch;
+        else if (b >= 0x80) glyph_ += ch;  // a UTF-8 continuation byte
+    }
+    void flush(std::string& out) {
+        out += sequence_;
+        sequence_.clear();
+        in_sequence_ = false;
+    }
+
+    std::string sequence_;
+    std::string glyph_;
+    bool in_sequence_ = false;
+};
 
 // A real terminal emulator of 25 rows (80 columns unless told) that the renderer's bytes are
 // fed into.
@@ -31,9 +87,10 @@ public:
     VtermEmulator(const VtermEmulator&) = delete;
     VtermEmulator& operator=(const VtermEmulator&) = delete;
 
-    // Passes bytes to the emulator as if the terminal had read them.
+    // Passes bytes to the emulator as if the terminal had read them, REP expanded first.
     void feed(std::string_view bytes) {
-        vterm_input_write(vt_, bytes.data(), bytes.size());
+        const std::string expanded = rep_.expand(bytes);
+        vterm_input_write(vt_, expanded.data(), expanded.size());
         vterm_screen_flush_damage(screen_);
     }
 
@@ -68,6 +125,7 @@ private:
         return 1;
     }
 
+    RepExpander rep_;
     VTerm* vt_;
     VTermScreen* screen_;
     VTermScreenCallbacks callbacks_{};

@@ -89,6 +89,12 @@ class Add(unittest.TestCase):
              '{mine}: line 2, column "cholesterol": -2 is negative; no food holds a negative amount'),
             ("more than a table", own_csv(*[f"F{n}" for n in range(502)]), [],
              "{mine}: 502 foods, more than a table holds"),
+            ("a food of the base twice", own_csv("X", "BREAD", "Y", "BREAD"), [],
+             '{mine}: lines 3 and 5 both name "BREAD", food 3 of the base table; give its '
+             "figures once"),
+            ("an implausible value", own_csv("X").replace(",2\n", ",200000\n"), [],
+             '{mine}: line 2, column "cholesterol": 200000 mg per 100 g is implausible, more than '
+             "100 g per 100 g (--allow-implausible takes it)"),
         ]
         for what, mine, options, error in cases:
             with self.subTest(what), Folder() as tmp:

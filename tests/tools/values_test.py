@@ -5,6 +5,7 @@ import math
 import os
 import random
 import struct
+import subprocess
 import unittest
 
 from tool_support import KEYS, NUTRDAT, Folder, csv_text, record, run, sound_table, with_record
@@ -166,6 +167,34 @@ class SelectionLists(unittest.TestCase):
             status, _, err = self.build(tmp, listed)
             self.assertEqual(status, 0, err)
             self.assertEqual(tmp.read("out.dat")[:8], b"FOOD 001")
+
+
+class Messages(unittest.TestCase):
+    def test_control_bytes_from_the_input_are_shown_as_codes(self):
+        rows = [(f"FOOD {n:03d}", [1 if k != "iron" or n != 5 else "1\x1b[2J" for k in KEYS])
+                for n in range(1, 502)]
+        units = {"protein": "g", "fat": "g", "carbohydrate": "g", "water": "g", "vitamin_a": "µg"}
+        mapping = "name = name\n" + "".join(
+            f'{k} = {chr(34) + "pro" + chr(27) + "]0;x" + chr(7) + "t" + chr(34) if k == "protein" else k} '
+            f"{units.get(k, 'mg')}\n" for k in KEYS)
+        with Folder() as tmp:
+            source = tmp.file("source.csv", csv_text(rows))
+            good = tmp.file("good.csv", csv_text([(f"FOOD {n:03d}", ONES) for n in range(1, 601)]))
+            cases = [
+                (["build", source], 'line 6: "1\\x1B[2J" in column "iron" is not a number'),
+                (["build", source, "--map", tmp.file("map.txt", mapping)],
+                 'no column "pro\\x1B]0;x\\x07t" (mapping line 2)'),
+                (["build", good, "--select", tmp.file("list.txt", "FOOD 001\nNO\x1b[5mSUCH\x9b\n")],
+                 'the selection {tmp}/list.txt names "NO\\x1B[5mSUCH\\u009B" on line 2, which the '
+                 "source does not hold"),
+            ]
+            for args, shown in cases:
+                with self.subTest(args=args[2:]):
+                    done = subprocess.run([NUTRDAT, *args, "-o", os.path.join(tmp.path, "o.dat")],
+                                          capture_output=True)
+                    self.assertEqual(done.returncode, 1)
+                    self.assertEqual([b for b in done.stderr if b < 0x20 or b == 0x7F], [0x0A])
+                    self.assertIn(shown.format(tmp=tmp.path), done.stderr.decode())
 
 
 if __name__ == "__main__":

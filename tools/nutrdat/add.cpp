@@ -53,6 +53,7 @@ std::size_t place_food(const std::vector<std::string_view>& names, std::string_v
 }
 
 AddResult add_foods(std::string_view base, const std::vector<FoodRecord>& own,
+                    std::string_view own_file, const std::vector<int>& own_lines,
                     const std::vector<std::string>& replace) {
     AddResult result;
     std::vector<FoodRecord> foods(static_cast<std::size_t>(FOOD_COUNT));
@@ -85,19 +86,28 @@ AddResult add_foods(std::string_view base, const std::vector<FoodRecord>& own,
     }
     // A food of one's own with the name of a food of the table that is kept takes that food's
     // place, so that its name still lands where it did; the others need room.
-    std::vector<bool> taken(foods.size(), false);
+    constexpr std::size_t NOT_TAKEN = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> taken_by(foods.size(), NOT_TAKEN);
     std::vector<const FoodRecord*> to_place;
-    for (const FoodRecord& mine : own) {
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        const FoodRecord& mine = own[i];
         std::size_t n = 0;
-        while (n < foods.size() && (gone[n] || taken[n] || foods[n].name() != mine.name())) ++n;
+        while (n < foods.size() && (gone[n] || foods[n].name() != mine.name())) ++n;
         if (n == foods.size()) {
             to_place.push_back(&mine);
             continue;
         }
+        if (taken_by[n] != NOT_TAKEN) {
+            result.error = formatted("%.*s: lines %d and %d both name \"%s\", food %zu of the base "
+                                     "table; give its figures once",
+                                     static_cast<int>(own_file.size()), own_file.data(),
+                                     own_lines[taken_by[n]], own_lines[i], shown(mine).c_str(), n + 1);
+            return result;
+        }
         result.notes.push_back(formatted("food %zu \"%s\" takes the figures given (the same name)",
                                          n + 1, shown(foods[n]).c_str()));
         foods[n] = mine;
-        taken[n] = true;
+        taken_by[n] = i;
     }
     if (replace.size() > to_place.size()) {
         const bool some_took_a_place = to_place.size() < own.size();
@@ -109,7 +119,7 @@ AddResult add_foods(std::string_view base, const std::vector<FoodRecord>& own,
     }
     std::size_t room = replace.size();
     for (std::size_t n = foods.size(); n-- > 0 && room < to_place.size();)
-        if (!gone[n] && !taken[n]) {
+        if (!gone[n] && taken_by[n] == NOT_TAKEN) {
             give_up(n, "at the end of the table");
             ++room;
         }
