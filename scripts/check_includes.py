@@ -35,8 +35,9 @@ ALLOWED = {
     # The real terminal and the printer port: linked only into the executable.
     "terminal": ["terminal_codec", "clock", "console"],
     "printer": ["clock", "console"],
-    # Files kept on disk, written durably: linked only into the executables.
-    "file_storage": [],
+    # Files kept on disk, written durably: linked only into the executables. The meal file is
+    # one backend of the console's meal storage.
+    "file_storage": ["console/meal_storage.h"],
     # The browser backend.
     "web_platform": ["terminal_codec", "clock", "console"],
     # The browser's main() starts the program as app/main.cpp does.
