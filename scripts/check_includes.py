@@ -28,15 +28,18 @@ ALLOWED = {
     "app": ["entry", "views", "report", "session", "console", "data"],
     # main() alone picks the real backends.
     "app/main.cpp": ["terminal", "printer", "terminal_codec", "file_storage"],
+    # The clock and the sleep that resumes after signals.
+    "clock": [],
     # The terminal layer that does no I/O, shared by the terminal and the browser backends.
     "terminal_codec": ["console"],
     # The real terminal and the printer port: linked only into the executable.
-    "terminal": ["terminal_codec", "console"],
-    "printer": ["console"],
-    # Files kept on disk, written durably: linked only into the executables.
-    "file_storage": [],
+    "terminal": ["terminal_codec", "clock", "console"],
+    "printer": ["clock", "console"],
+    # Files kept on disk, written durably: linked only into the executables. The meal file is
+    # one backend of the console's meal storage.
+    "file_storage": ["console/meal_storage.h"],
     # The browser backend.
-    "web_platform": ["terminal_codec", "console"],
+    "web_platform": ["terminal_codec", "clock", "console"],
     # The browser's main() starts the program as app/main.cpp does.
     "web_platform/web_main.cpp": ["app", "session", "data"],
 }

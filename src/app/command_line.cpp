@@ -10,7 +10,7 @@ namespace orbalix {
 namespace {
 
 constexpr std::string_view USAGE =
-    "Usage: orbalix [TABLE] | --help | --version\n"
+    "Usage: orbalix [--meal MEAL] [TABLE] | --help | --version\n"
     "       orbalix --report MEAL [TABLE] | --csv MEAL [TABLE]\n";
 
 // What --help says after the usage.
@@ -29,11 +29,16 @@ constexpr std::string_view HELP =
     "The printer is ORBALIX_LPT1: a file or device (default /dev/lp0), or |COMMAND to pipe\n"
     "the report into a command, such as \"|lp -o raw\".\n"
     "\n"
+    "With --meal, the meal is kept in the file MEAL (or in ORBALIX_MEAL when --meal is not\n"
+    "given): the program starts with the meal the file holds and writes it again after\n"
+    "every change.\n"
+    "\n"
     "--report and --csv need no terminal: they write the meal that the meal file MEAL holds\n"
     "on standard output, as the printed report (in code page 437, or UTF-8 with\n"
     "ORBALIX_PRINT=utf8) or as a CSV for a spreadsheet.\n"
     "\n"
     "  TABLE          the food table to read (after -- when it begins with -)\n"
+    "  --meal MEAL    keep the meal in the file MEAL\n"
     "  --report MEAL  write the printed report of the meal in MEAL\n"
     "  --csv MEAL     write the meal in MEAL as CSV: each entry and the totals\n"
     "  --help         show this text\n"
@@ -73,15 +78,16 @@ CommandLine read_command_line(int argc, char** argv) {
             return ended(write_standard_output(std::string(USAGE).append(HELP)));
         } else if (!options_ended && argc == 2 && arg == "--version") {
             return ended(write_standard_output("orbalix " ORBALIX_VERSION "\n"));
-        } else if (!options_ended && (arg == "--report" || arg == "--csv")) {
-            if (line.output != ProgramOutput::SCREEN) return refuse("takes one --report or --csv");
-            if (i + 1 == argc) return refuse(arg == "--csv" ? "--csv needs a meal file"
-                                                            : "--report needs a meal file");
-            line.output = arg == "--csv" ? ProgramOutput::CSV : ProgramOutput::REPORT;
+        } else if (!options_ended && (arg == "--meal" || arg == "--report" || arg == "--csv")) {
+            if (!line.meal.empty()) return refuse("takes one --meal, --report or --csv");
+            if (i + 1 == argc) return refuse(std::string(arg).append(" needs a meal file"));
+            line.output = arg == "--csv"      ? ProgramOutput::CSV
+                          : arg == "--report" ? ProgramOutput::REPORT
+                                              : ProgramOutput::SCREEN;
             line.meal = argv[++i];
             if (line.meal.empty()) return refuse("an empty MEAL names no file");
         } else if (!options_ended && arg.starts_with('-')) {
-            return refuse("knows no option but --report, --csv, --help or --version");
+            return refuse("knows no option but --meal, --report, --csv, --help or --version");
         } else if (!line.table.empty() || arg.empty()) {
             return refuse(arg.empty() ? "an empty TABLE names no file" : "reads one TABLE only");
         } else {

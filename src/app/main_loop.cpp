@@ -14,6 +14,7 @@ void run_main_loop(Session& session) {
         if (chosen == CMD_EXIT) return;
         if (chosen == CMD_CLEAR) {
             clear_meal(session.meal);
+            keep_meal(session);
             continue;
         }
         // The analysis and the report leave their own screens behind; the selector draws its
@@ -35,8 +36,10 @@ void run_main_loop(Session& session) {
         }
         const std::int16_t grams = enter_weight(session);
         // The meal had room a moment ago, so the append is taken.
-        if (grams != WEIGHT_ABANDONED)
+        if (grams != WEIGHT_ABANDONED) {
             static_cast<void>(append_meal_entry(session.meal, chosen, grams));
+            keep_meal(session);
+        }
     }
 }
 

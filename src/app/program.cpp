@@ -1,5 +1,7 @@
 #include "app/program.h"
 
+#include <utility>
+
 #include "app/food_table_loader.h"
 #include "app/main_loop.h"
 #include "console/frame_screens.h"
@@ -21,6 +23,16 @@ void start_and_run(Session& session, const char* table_path, ProgramEnd& end) {
         write_text(con, " - Press Any Key \n");
         (void)read_char(con);
         return;
+    }
+    if (session.keeping.storage != nullptr) {
+        MealResolution start = resolve_meal(session.keeping.kept, session.foods);
+        if (!start.ok) {
+            end.status = 1;
+            end.meal_refused = true;
+            end.meal_fault = std::move(start.fault);
+            return;
+        }
+        session.meal = start.meal;
     }
     clear_screen(con);
     draw_main_screen(con);
@@ -44,6 +56,7 @@ ProgramEnd run_program(Session& session, const char* table_path) {
         // No key can come any more: leave as a confirmed exit would.
     }
     shut_down(session.console);
+    end.meal_unsaved = session.keeping.unsaved;
     return end;
 }
 

@@ -5,16 +5,21 @@
 
 namespace orbalix {
 
-// How the program ended: its exit status (0, or 1 when the food table could not be loaded)
-// and how the load went.
+// How the program ended: its exit status (0, or 1 when the food table could not be loaded
+// or the kept meal names foods the table does not hold), how the load went, and why the
+// kept meal was refused or its last change left unsaved.
 struct ProgramEnd {
     int status = 0;
     FoodFileResult load;
+    bool meal_refused = false;
+    MealFileFault meal_fault;  // when meal_refused
+    bool meal_unsaved = false;
 };
 
 // The whole program on one session: start-up (the title screen shown while the food table
-// at table_path loads), the main loop or the load failure wait, and shutdown. Input that
-// ends for good (InputClosed) skips straight to shutdown.
+// at table_path loads), the kept meal's entries looked up in the table (when the session
+// keeps its meal), the main loop or the load failure wait, and shutdown. Input that ends
+// for good (InputClosed) skips straight to shutdown.
 ProgramEnd run_program(Session& session, const char* table_path = FOOD_FILE_NAME);
 
 }  // namespace orbalix

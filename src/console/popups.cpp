@@ -50,6 +50,21 @@ bool confirm_action(Console& con, std::string_view label) {
     return key == 'Y' || key == 'y';
 }
 
+std::uint8_t ask_about_fault(Console& con, std::string_view message, std::string_view answers) {
+    constexpr int ROW = 22;
+    const int width = static_cast<int>(message.size());
+    const int column = 39 - (width - 1) / 2;
+    beep(con, ERROR_CUE);
+    set_attribute(con, WHITE_ON_RED);
+    print_field(con, column, ROW, width, message);
+    std::uint8_t answer = upper_key(read_char(con));
+    while (!answers.empty() && (answer == 0 || answers.find(static_cast<char>(answer)) == std::string_view::npos))
+        answer = upper_key(read_char(con));
+    set_attribute(con, WHITE_ON_GREY_BLINK);
+    print_field(con, column, ROW, width, "");
+    return answer;
+}
+
 void show_help(Console& con) {
     SavedRows<5, 18> saved(con);
     set_cursor_shape(con, HIDDEN_CURSOR_SHAPE);

@@ -189,6 +189,8 @@ DurableWriteResult write_file_durably(const std::string& path, std::string_view 
     return {};
 }
 
+int durable_write_target(const std::string& path, std::string& file) { return follow_symlinks(path, file); }
+
 void remove_unfinished_durable_file() {
     if (unfinished == 0) return;
     ::unlink(unfinished_name);

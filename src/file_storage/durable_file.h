@@ -46,6 +46,11 @@ struct DurableWriteResult {
 [[nodiscard]] DurableWriteResult write_file_durably(const std::string& path, std::string_view bytes,
                                                     const DurableWriteOptions& options = {});
 
+// The file that path leads to through its symlinks, in file (path itself when it is no
+// symlink, or names nothing yet): the file a durable write to path replaces. Returns 0, or
+// the errno of the failure (ELOOP after 40 symlinks).
+[[nodiscard]] int durable_write_target(const std::string& path, std::string& file);
+
 // Removes the new file of a durable write that is under way, if there is one. Safe to call
 // from a signal handler: a program that ends on a signal calls it so that no half-written
 // file is left beside the one it was to replace.

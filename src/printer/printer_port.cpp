@@ -2,56 +2,44 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <chrono>
-#include <ctime>
-#include <string_view>
+#include <cstdio>
+#include <cstring>
 
-#include "printer/process_group.h"
+#include "clock/monotonic_clock.h"
+#include "printer/quiet_write.h"
 
 #if defined(__linux__)
 #include <linux/lp.h>
 #endif
 
-extern char** environ;
-
 namespace orbalix {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr const char* DEFAULT_DEVICE = "/dev/lp0";
 constexpr int POLL_SLICE_MS = 100;
-constexpr int REAP_STEP_MS = 10;
+constexpr int STEP_MS = 10;
 constexpr int TERM_GRACE_MS = 1000;
 // How long a command is watched after it starts for the shell ending at once because the
 // command is not there or cannot run; a shell reports that within a few milliseconds.
 constexpr int START_WINDOW_MS = 200;
-constexpr int EXIT_NOT_EXECUTABLE = 126;
-constexpr int EXIT_NOT_FOUND = 127;
 // The most a pipe destination may hold unread, as a printer's own small buffer would: a
 // pipe's kernel buffer (64 KiB) takes a whole report, so a command that never reads would
 // otherwise accept every byte and the user would never hear of it.
 constexpr int PIPE_UNREAD_LIMIT = 512;
 constexpr int DRAIN_STEP_MS = 2;
+// A file is written in pieces of this size: a whole report of 50 entries is one or two.
+constexpr std::size_t FILE_PIECE = 64 * 1024;
 
-void sleep_ms(int ms) {
-    const timespec pause{ms / 1000, static_cast<long>(ms % 1000) * 1'000'000L};
-    nanosleep(&pause, nullptr);
-}
-
-int ms_left(Clock::time_point deadline) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    return static_cast<int>(std::max<long long>(left.count(), 0));
+int ms_left(std::int64_t deadline) {
+    return static_cast<int>(std::max<std::int64_t>(deadline - monotonic_ms(), 0));
 }
 
 // Whether the descriptor is a parallel-port device whose status lines can be read.
@@ -64,11 +52,6 @@ bool reads_port_lines(int fd) {
     static_cast<void>(fd);
     return false;
 #endif
-}
-
-bool is_pipe(int fd) {
-    struct stat info {};
-    return fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode);
 }
 
 // Bytes written to a pipe that its reader has not taken yet; 0 where that cannot be told.
@@ -88,39 +71,14 @@ int port_lines(int fd) {
     return lines;
 }
 
-// A write to a command that has gone must fail with EPIPE, never end the program.
-void ignore_broken_pipes() {
-    struct sigaction current {};
-    if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
-        signal(SIGPIPE, SIG_IGN);
-}
-
-// In the child between fork and exec: only async-signal-safe calls. The command reads the
-// report on its standard input, its output goes nowhere (it would draw over the screen), and
-// it gets the default signal handling back. If /bin/sh cannot run, errno goes to the parent.
-[[noreturn]] void run_command(int report_in, int exec_failure_out, char* const argv[]) {
-    setpgid(0, 0);
-    dup2(report_in, STDIN_FILENO);
-    const int nowhere = ::open("/dev/null", O_WRONLY);
-    if (nowhere >= 0) {
-        dup2(nowhere, STDOUT_FILENO);
-        dup2(nowhere, STDERR_FILENO);
-    }
-    struct sigaction by_default {};
-    by_default.sa_handler = SIG_DFL;
-    for (const int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU})
-        sigaction(sig, &by_default, nullptr);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    execve("/bin/sh", argv, environ);
-    const int error = errno;
-    static_cast<void>(write(exec_failure_out, &error, sizeof error));
-    _exit(127);
-}
-
 bool only_blanks(std::string_view command) {
     return command.find_first_not_of(" \t\n") == std::string_view::npos;
+}
+
+std::string seconds(int ms) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f s", ms / 1000.0);
+    return text;
 }
 
 }  // namespace
@@ -173,9 +131,15 @@ PrinterPort::~PrinterPort() {
 
 bool PrinterPort::open() {
     close();
-    if (destination_.empty()) return open_path(DEFAULT_DEVICE, false);
-    if (destination_.front() == '|') return start_command(destination_.c_str() + 1);
-    return open_path(destination_.c_str(), true);
+    const bool opened = destination_.empty()  ? open_path(DEFAULT_DEVICE, false)
+                        : is_command()        ? start_command()
+                                              : open_path(destination_.c_str(), true);
+    if (!opened) {
+        failed_.push_back("cannot print to " + std::string(destination_.empty() ? DEFAULT_DEVICE : destination_) +
+                          ": " + cause_);
+        cause_.clear();
+    }
+    return opened;
 }
 
 bool PrinterPort::open_path(const char* path, bool create) {
@@ -184,58 +148,34 @@ bool PrinterPort::open_path(const char* path, bool create) {
     const int flags =
         O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | (create ? O_CREAT : 0);
     fd_ = ::open(path, flags, 0666);
-    if (fd_ < 0) return false;
+    if (fd_ < 0) {
+        cause_ = std::strerror(errno);
+        return false;
+    }
     parallel_port_ = reads_port_lines(fd_);
-    pipe_ = is_pipe(fd_);
     struct stat info {};
-    holds_text_ = fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
+    const bool known = fstat(fd_, &info) == 0;
+    pipe_ = known && S_ISFIFO(info.st_mode);
+    file_ = known && S_ISREG(info.st_mode);
     return true;
 }
 
-bool PrinterPort::start_command(const char* command) {
-    if (only_blanks(command)) return false;
-    int report[2];
-    int exec_failure[2];
-    if (pipe2(report, O_CLOEXEC) != 0) return false;
-    if (pipe2(exec_failure, O_CLOEXEC) != 0) {
-        ::close(report[0]);
-        ::close(report[1]);
+bool PrinterPort::start_command() {
+    const char* const command = destination_.c_str() + 1;
+    if (only_blanks(command)) {
+        cause_ = "the command is empty";
         return false;
     }
-    ignore_broken_pipes();
-    char sh[] = "sh";
-    char dash_c[] = "-c";
-    char* const argv[] = {sh, dash_c, const_cast<char*>(command), nullptr};
-    const pid_t pid = fork();
-    if (pid == 0) run_command(report[0], exec_failure[1], argv);
-    ::close(report[0]);
-    ::close(exec_failure[1]);
-    if (pid < 0) {
-        ::close(report[1]);
-        ::close(exec_failure[0]);
+    fd_ = command_.start(command);
+    if (fd_ < 0) {
+        cause_ = "/bin/sh cannot be started";
         return false;
     }
-    setpgid(pid, pid);  // also done by the child: whichever runs first
-
-    // The failure pipe closes on a successful exec and carries errno otherwise.
-    int exec_error = 0;
-    ssize_t got = 0;
-    do got = read(exec_failure[0], &exec_error, sizeof exec_error);
-    while (got < 0 && errno == EINTR);
-    ::close(exec_failure[0]);
-    if (got == static_cast<ssize_t>(sizeof exec_error)) {
-        ::close(report[1]);
-        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
-        return false;
-    }
-    fcntl(report[1], F_SETFL, fcntl(report[1], F_GETFL) | O_NONBLOCK);
-    fd_ = report[1];
-    command_pid_ = pid;
     pipe_ = true;
-    end_group_on_fatal_signal(pid);
-    if (wait_for_command(START_WINDOW_MS) && command_could_not_start()) {
+    if (command_.ends_within(START_WINDOW_MS) && command_.could_not_start()) {
+        const std::string why = command_.failure() + ": the shell cannot find or run it";
         close();
+        cause_ = why;
         return false;
     }
     return true;
@@ -244,37 +184,93 @@ bool PrinterPort::start_command(const char* command) {
 std::uint8_t PrinterPort::put(std::uint8_t byte) {
     const std::uint8_t status = attempt(byte);
     stalled_ = (status & 0x01) != 0;  // the time-out bit
+    if (status == PORT_ACCEPTED) cause_.clear();
     return status;
 }
 
 std::uint8_t PrinterPort::attempt(std::uint8_t byte) {
-    if (fd_ < 0 || command_exited()) return PORT_IO_ERROR;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeouts_.stall_ms);
+    if (fd_ < 0 && !command_.started() && !restart_)
+        return fault(PORT_IO_ERROR, "the printer is not open");
+    if (file_) return file_put(byte);
+    if (is_command()) {
+        if (const std::uint8_t status = command_status(); status != PORT_ACCEPTED) return status;
+    }
     if (encoding_ == PrintEncoding::UTF8 && byte == '\f' && !holds_text_) return PORT_ACCEPTED;
-    if (pipe_ && !reader_keeps_up(deadline)) return fault_status(ETIMEDOUT);
+    const char character = static_cast<char>(byte);
+    std::size_t done = 0;
+    if (const std::uint8_t status = send({&character, 1}, done); status != PORT_ACCEPTED)
+        return status;
+    if (is_command()) {
+        report_ += character;
+        sent_ = report_.size();
+    }
+    return PORT_ACCEPTED;
+}
+
+// A running command that has taken all the report so far; it is started again (and given
+// the report from its start) after it ended or was stopped.
+std::uint8_t PrinterPort::command_status() {
+    if (restart_) {
+        if (const std::uint8_t status = restart_command(); status != PORT_ACCEPTED) return status;
+    }
+    // One that ended having taken every byte sent is judged by its status at the end.
+    if (command_.ended() && (sent_ < report_.size() || unread_bytes(fd_) > 0)) {
+        restart_ = true;
+        const std::string failure = command_.failure();
+        return fault(PORT_IO_ERROR, failure.empty()
+                                        ? "the command ended before it took the whole report"
+                                        : failure + " before it took the whole report");
+    }
+    return send(report_, sent_);
+}
+
+std::uint8_t PrinterPort::restart_command() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    command_.stop(TERM_GRACE_MS);
+    restart_ = false;
+    sent_ = 0;
+    holds_text_ = false;
+    fd_ = command_.start(destination_.c_str() + 1);
+    if (fd_ < 0) {
+        restart_ = true;
+        return fault(PORT_IO_ERROR, "/bin/sh cannot be started");
+    }
+    return PORT_ACCEPTED;
+}
+
+std::uint8_t PrinterPort::send(std::string_view bytes, std::size_t& done) {
+    // A stall is a stall time in which nothing was taken.
+    std::int64_t deadline = monotonic_ms() + timeouts_.stall_ms;
     bool said_ready = false;
-    for (;;) {
-        const ssize_t written = write(fd_, &byte, 1);
-        if (written == 1) {
+    while (done < bytes.size()) {
+        if (pipe_ && !reader_keeps_up(deadline)) return stall_fault();
+        const std::size_t piece = std::min(bytes.size() - done,
+                                           pipe_ ? std::size_t{PIPE_UNREAD_LIMIT} : bytes.size());
+        const ssize_t written = write_without_signals(fd_, bytes.data() + done, piece);
+        if (written > 0) {
+            done += static_cast<std::size_t>(written);
             holds_text_ = true;
-            return PORT_ACCEPTED;
+            said_ready = false;
+            deadline = monotonic_ms() + timeouts_.stall_ms;
+            continue;
         }
         const int error = written < 0 ? errno : EAGAIN;
         if (error == EINTR) continue;
-        if (error != EAGAIN && error != EWOULDBLOCK) return fault_status(error);
-        const int left = ms_left(deadline);
-        if (left == 0) return fault_status(ETIMEDOUT);
+        if (error != EAGAIN && error != EWOULDBLOCK) return write_fault(error);
+        if (ms_left(deadline) == 0) return stall_fault();
         // A parallel-port device reports ready whether it is or not: do not spin on it.
-        if (said_ready) sleep_ms(std::min(REAP_STEP_MS, left));
+        if (said_ready) sleep_ms(std::min(STEP_MS, ms_left(deadline)));
         pollfd writable{fd_, POLLOUT, 0};
-        said_ready = poll(&writable, 1, std::min(left, POLL_SLICE_MS)) > 0;
-        if (command_exited()) return PORT_IO_ERROR;
+        said_ready = poll(&writable, 1, std::min(ms_left(deadline), POLL_SLICE_MS)) > 0;
+        if (command_.started() && command_.ended()) return write_fault(EPIPE);
     }
+    return PORT_ACCEPTED;
 }
 
-bool PrinterPort::reader_keeps_up(std::chrono::steady_clock::time_point deadline) const {
+bool PrinterPort::reader_keeps_up(std::int64_t deadline) const {
     while (unread_bytes(fd_) > PIPE_UNREAD_LIMIT) {
-        if (command_exited()) return true;  // the write then meets the broken pipe
+        if (command_.started() && command_.ended()) return true;  // the write meets the broken pipe
         const int left = ms_left(deadline);
         if (left == 0) return false;
         sleep_ms(std::min(DRAIN_STEP_MS, left));
@@ -282,7 +278,87 @@ bool PrinterPort::reader_keeps_up(std::chrono::steady_clock::time_point deadline
     return true;
 }
 
+std::uint8_t PrinterPort::file_put(std::uint8_t byte) {
+    if (!locked_) {
+        if (!lock_file(monotonic_ms() + timeouts_.stall_ms))
+            return fault(PORT_TIME_OUT, "another program held the file locked for " +
+                                            seconds(timeouts_.stall_ms));
+        locked_ = true;
+        // Judged under the lock: another program's report may have just been appended.
+        struct stat info {};
+        holds_text_ = fstat(fd_, &info) == 0 && info.st_size > 0;
+    }
+    if (encoding_ == PrintEncoding::UTF8 && byte == '\f' && !holds_text_) return PORT_ACCEPTED;
+    if (unwritten_.size() >= FILE_PIECE) {
+        if (const std::uint8_t status = flush_file(); status != PORT_ACCEPTED) return status;
+    }
+    unwritten_ += static_cast<char>(byte);
+    holds_text_ = true;
+    return PORT_ACCEPTED;
+}
+
+// Waits for the file's exclusive lock until the deadline. A file system that has no locks
+// is printed to without one.
+bool PrinterPort::lock_file(std::int64_t deadline) {
+    for (;;) {
+        if (flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno != EWOULDBLOCK && errno != EINTR) return true;
+        const int left = ms_left(deadline);
+        if (left == 0) return false;
+        sleep_ms(std::min(STEP_MS, left));
+    }
+}
+
+std::uint8_t PrinterPort::flush_file() {
+    std::size_t done = 0;
+    std::uint8_t status = PORT_ACCEPTED;
+    while (done < unwritten_.size()) {
+        const ssize_t written =
+            write_without_signals(fd_, unwritten_.data() + done, unwritten_.size() - done);
+        if (written > 0) {
+            done += static_cast<std::size_t>(written);
+        } else if (written < 0 && errno == EINTR) {
+            continue;
+        } else {
+            status = write_fault(written < 0 ? errno : EIO);
+            break;
+        }
+    }
+    unwritten_.erase(0, done);  // what was written is never written again
+    return status;
+}
+
 std::uint8_t PrinterPort::finish() {
+    std::uint8_t status = PORT_ACCEPTED;
+    if (file_)
+        status = flush_file();
+    else if (is_command())
+        status = finish_command();
+    if (status == PORT_ACCEPTED) cause_.clear();
+    return status;
+}
+
+// The whole report sent, the command's input closed, and the command ending with status 0.
+std::uint8_t PrinterPort::finish_command() {
+    if (fd_ >= 0 || restart_) {
+        if (const std::uint8_t status = command_status(); status != PORT_ACCEPTED) return status;
+    }
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!command_.ends_within(timeouts_.exit_ms)) {
+        command_.stop(TERM_GRACE_MS);
+        restart_ = true;
+        return fault(PORT_TIME_OUT, "the command did not end within " +
+                                        seconds(timeouts_.exit_ms) +
+                                        " of the report's end and was stopped");
+    }
+    if (const std::string failure = command_.failure(); !failure.empty()) {
+        command_.stop(TERM_GRACE_MS);
+        restart_ = true;
+        return fault(PORT_IO_ERROR, failure);
+    }
+    // Whatever it left running in its group (a job it put in the background) goes with it.
+    command_.stop(TERM_GRACE_MS);
     return PORT_ACCEPTED;
 }
 
@@ -291,59 +367,46 @@ PrintEncoding PrinterPort::encoding() const {
 }
 
 void PrinterPort::close() {
-    if (fd_ >= 0) ::close(fd_);
+    // A file's last piece is written unless the print was given up at a fault.
+    if (file_ && cause_.empty()) static_cast<void>(flush_file());
+    if (fd_ >= 0) ::close(fd_);  // a file's lock goes with it
     fd_ = -1;
-    parallel_port_ = false;
-    pipe_ = false;
-    holds_text_ = false;
-    if (command_pid_ > 0) end_command();
-    stalled_ = false;
-    command_pid_ = -1;
-}
-
-bool PrinterPort::command_exited() const {
-    if (command_pid_ <= 0) return false;
-    siginfo_t info{};
-    // WNOWAIT: the process stays to be reaped by close().
-    return waitid(P_PID, static_cast<id_t>(command_pid_), &info, WEXITED | WNOHANG | WNOWAIT) ==
-               0 &&
-           info.si_pid != 0;
-}
-
-// Whether the command ended within timeout_ms; it is not reaped.
-bool PrinterPort::wait_for_command(int timeout_ms) const {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
-    for (;;) {
-        if (command_exited()) return true;
-        if (ms_left(deadline) == 0) return false;
-        sleep_ms(REAP_STEP_MS);
+    // A command that has its input closed should end by itself (not one whose last byte
+    // timed out: it takes nothing); then whatever is left of its group is ended with it.
+    if (command_.started()) {
+        static_cast<void>(command_.ends_within(stalled_ ? 0 : timeouts_.exit_ms));
+        command_.stop(TERM_GRACE_MS);
     }
+    if (!cause_.empty()) failed_.push_back("printing to " + destination_ + " failed: " + cause_);
+    cause_.clear();
+    parallel_port_ = pipe_ = file_ = locked_ = stalled_ = holds_text_ = restart_ = false;
+    report_.clear();
+    sent_ = 0;
+    unwritten_.clear();
 }
 
-// Whether the ended command is a shell that found nothing it could run.
-bool PrinterPort::command_could_not_start() const {
-    siginfo_t info{};
-    if (waitid(P_PID, static_cast<id_t>(command_pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0)
-        return false;
-    return info.si_code == CLD_EXITED &&
-           (info.si_status == EXIT_NOT_EXECUTABLE || info.si_status == EXIT_NOT_FOUND);
+std::uint8_t PrinterPort::fault(std::uint8_t status, std::string cause) {
+    cause_ = std::move(cause);
+    return status;
 }
 
-std::uint8_t PrinterPort::fault_status(int error) const {
+std::uint8_t PrinterPort::write_fault(int error) {
+    if (is_command() && (error == EPIPE || command_.ended())) {
+        restart_ = true;
+        const std::string failure = command_.failure();
+        return fault(PORT_IO_ERROR, failure.empty()
+                                        ? "the command stopped reading before the end of the report"
+                                        : failure + " before it took the whole report");
+    }
     const std::uint8_t status = status_for_write_error(error);
-    return parallel_port_
-               ? static_cast<std::uint8_t>(status | status_for_port_lines(port_lines(fd_)))
-               : status;
+    return fault(parallel_port_
+                     ? static_cast<std::uint8_t>(status | status_for_port_lines(port_lines(fd_)))
+                     : status,
+                 std::strerror(error));
 }
 
-void PrinterPort::end_command() {
-    // The command has its input closed and should end by itself; then whatever it left
-    // running in its group (a job it put in the background) is ended with it, and one that
-    // does not end is stopped with its whole group. The shell is reaped: no zombie remains.
-    const pid_t pid = command_pid_;
-    static_cast<void>(wait_for_command(stalled_ ? 0 : timeouts_.exit_ms));
-    end_process_group(pid, TERM_GRACE_MS);
-    end_group_on_fatal_signal(0);
+std::uint8_t PrinterPort::stall_fault() {
+    return fault(write_fault(ETIMEDOUT), "nothing was taken for " + seconds(timeouts_.stall_ms));
 }
 
 }  // namespace orbalix

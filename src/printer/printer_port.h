@@ -1,11 +1,13 @@
 #pragma once
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "console/printer_device.h"
+#include "printer/print_command.h"
 
 namespace orbalix {
 
@@ -39,8 +41,19 @@ struct PrinterTimeouts {
 // The first parallel port on a POSIX system: where ORBALIX_LPT1 sends the report. A path (a
 // device, or a file that is created if missing and appended to) or "|command" (run by
 // /bin/sh in a process group of its own, with the report on its standard input and its
-// output discarded); unset or empty, /dev/lp0. Each byte is written on its own and its
-// outcome known before the next; the report comes already in the encoding the port reads.
+// output discarded); unset or empty, /dev/lp0. The report comes already in the encoding the
+// destination reads.
+//
+// A device or a pipe takes each byte on its own, and its outcome is known before the next.
+// A regular file takes the report whole: it is locked (flock, exclusive) from the first
+// byte to the end of the print, so that two programs printing to one file each append a
+// whole report, and written in large pieces; a lock that another holds for longer than the
+// stall time is a time-out. A command's own outcome is part of the print: one that ends
+// before the report is whole, ends with a status other than 0 or by a signal, or does not
+// end within the exit wait is a fault, and the next attempt (a byte, or finish) starts it
+// again and sends it the whole report. Devices and files never get an accepted byte twice.
+//
+// Each print that ends in a fault (the user gave up) leaves one line saying why.
 class PrinterPort : public PrinterDevice {
 public:
     // destination: the value of ORBALIX_LPT1, or nullptr when it is unset.
@@ -61,37 +74,62 @@ public:
     // Sends one byte and returns the BIOS printer status byte (0x10 when it was accepted);
     // each call is a fresh attempt, so a refused byte can be sent again.
     [[nodiscard]] std::uint8_t put(std::uint8_t byte) override;
-    // Releases the destination: closes it, and for a command waits for it to end (not when
-    // its last byte timed out), then ends whatever is left of its process group, politely
-    // and after a short grace by force, so that no process is left behind.
-    std::uint8_t finish() override;
+    // The report is whole: a file gets what is still to be written, a command its end of
+    // input, and then it must end with status 0. 0x10 when the print is done, else a fault.
+    [[nodiscard]] std::uint8_t finish() override;
+    // Releases the destination: closes it (a file's lock goes with it), and for a command
+    // waits for it to end (not when its last byte timed out), then ends whatever is left of
+    // its process group, politely and after a short grace by force, so that no process is
+    // left behind.
     void close() override;
     // The encoding it was made with: in UTF-8 a form feed that would come before anything
     // else the destination holds is left out, since it would only make an empty first page.
     [[nodiscard]] PrintEncoding encoding() const override;
 
+    // One line for each print that ended in a fault or could not be opened: where it went
+    // and why, for standard error once the terminal is given back.
+    [[nodiscard]] const std::vector<std::string>& failed_prints() const { return failed_; }
+
 private:
     [[nodiscard]] std::uint8_t attempt(std::uint8_t byte);
     [[nodiscard]] bool open_path(const char* path, bool create);
-    [[nodiscard]] bool start_command(const char* command);
-    [[nodiscard]] bool command_exited() const;
-    [[nodiscard]] bool wait_for_command(int timeout_ms) const;
-    [[nodiscard]] bool command_could_not_start() const;
+    [[nodiscard]] bool start_command();
+    [[nodiscard]] std::uint8_t restart_command();
+    [[nodiscard]] std::uint8_t command_status();
+    [[nodiscard]] std::uint8_t finish_command();
+    [[nodiscard]] std::uint8_t file_put(std::uint8_t byte);
+    [[nodiscard]] std::uint8_t flush_file();
+    [[nodiscard]] bool lock_file(std::int64_t deadline);
+    // Writes bytes from done on, as a printer takes them; done counts what was taken. A
+    // stall time in which nothing is taken is a time-out.
+    [[nodiscard]] std::uint8_t send(std::string_view bytes, std::size_t& done);
     // Waits until a pipe's reader has taken all but a few of the bytes sent, as a printer
     // takes them; false when it has not by the deadline (a stalled destination).
-    [[nodiscard]] bool reader_keeps_up(std::chrono::steady_clock::time_point deadline) const;
-    [[nodiscard]] std::uint8_t fault_status(int error) const;
-    void end_command();
+    [[nodiscard]] bool reader_keeps_up(std::int64_t deadline) const;
+    [[nodiscard]] std::uint8_t fault(std::uint8_t status, std::string cause);
+    [[nodiscard]] std::uint8_t write_fault(int error);
+    [[nodiscard]] std::uint8_t stall_fault();
+    [[nodiscard]] bool is_command() const {
+        return !destination_.empty() && destination_.front() == '|';
+    }
 
     std::string destination_;
     PrinterTimeouts timeouts_;
     PrintEncoding encoding_;
     int fd_ = -1;
-    int command_pid_ = -1;
     bool parallel_port_ = false;
     bool pipe_ = false;  // a command's input or a FIFO: its unread bytes are watched
+    bool file_ = false;  // a regular file: written in pieces, under its lock
+    bool locked_ = false;
     bool stalled_ = false;  // the last byte timed out: the destination takes nothing
     bool holds_text_ = false;  // the destination has been sent something (a file: or held it)
+    PrintCommand command_;
+    bool restart_ = false;     // the command has ended or was stopped: start it again
+    std::string report_;       // a command's report so far, for the command started again
+    std::size_t sent_ = 0;     // how much of report_ the running command has taken
+    std::string unwritten_;    // a file's accepted bytes not yet written
+    std::string cause_;        // why the last attempt failed; empty after a success
+    std::vector<std::string> failed_;
 };
 
 }  // namespace orbalix

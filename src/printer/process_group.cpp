@@ -2,10 +2,12 @@
 
 #include <signal.h>
 #include <sys/wait.h>
-#include <time.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
+
+#include "clock/monotonic_clock.h"
 
 namespace orbalix {
 namespace {
@@ -16,17 +18,6 @@ constexpr int SIGNAL_GRACE_MS = 500;
 
 std::atomic<pid_t> recorded_leader{0};
 static_assert(std::atomic<pid_t>::is_always_lock_free, "read from a signal handler");
-
-long now_ms() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1000L + now.tv_nsec / 1'000'000L;
-}
-
-void pause_ms(int ms) {
-    const timespec pause{0, ms * 1'000'000L};
-    nanosleep(&pause, nullptr);
-}
 
 // Reaps the leader if it has ended; true once it is reaped (or was, by another caller).
 bool reap(pid_t leader) {
@@ -43,19 +34,19 @@ void end_process_group(pid_t leader, int grace_ms) {
     kill(-leader, SIGTERM);
     // A stopped process acts on SIGTERM only once it is continued.
     kill(-leader, SIGCONT);
-    const long deadline = now_ms() + grace_ms;
+    const std::int64_t deadline = monotonic_ms() + grace_ms;
     bool reaped = false;
     for (;;) {
         if (!reaped) reaped = reap(leader);
         if (reaped && kill(-leader, 0) != 0 && errno == ESRCH) break;  // nobody left
-        if (now_ms() >= deadline) {
+        if (monotonic_ms() >= deadline) {
             kill(-leader, SIGKILL);
             while (!reaped) {
                 reaped = waitpid(leader, nullptr, 0) == leader || errno != EINTR;
             }
             break;
         }
-        pause_ms(STEP_MS);
+        sleep_ms(STEP_MS);
     }
     errno = saved_errno;
 }

@@ -1,29 +1,14 @@
 #include "report/printer_channel.h"
 
-#include "console/attributes.h"
+#include "console/popups.h"
 
 namespace orbalix {
 namespace {
 
-constexpr int MESSAGE_COLUMN = 23;
-constexpr int MESSAGE_ROW = 22;
-constexpr int MESSAGE_WIDTH = 33;
 constexpr std::string_view FAULT_MESSAGE = " Printer Error - (R)etry/(A)bort ";
-// One blank short of the field: the field fills out the last cell itself.
-constexpr std::string_view FAULT_BLANKS = "                                ";
 
-// Shows the fault message and waits for R or A (either case); every other code, 0 for a key
-// without a character included, is ignored. Returns true for Retry.
-bool ask_retry(Console& con) {
-    beep(con, ERROR_CUE);
-    set_attribute(con, WHITE_ON_RED);
-    print_field(con, MESSAGE_COLUMN, MESSAGE_ROW, MESSAGE_WIDTH, FAULT_MESSAGE);
-    std::uint8_t answer = 0;
-    while (answer != 'R' && answer != 'A') answer = upper_key(read_char(con));
-    set_attribute(con, WHITE_ON_GREY_BLINK);
-    print_field(con, MESSAGE_COLUMN, MESSAGE_ROW, MESSAGE_WIDTH, FAULT_BLANKS);
-    return answer == 'R';
-}
+// Shows the fault message and waits for R or A (either case). Returns true for Retry.
+bool ask_retry(Console& con) { return ask_about_fault(con, FAULT_MESSAGE, "RA") == 'R'; }
 
 }  // namespace
 

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "terminal_codec/monotonic_clock.h"
+#include "clock/monotonic_clock.h"
 
 namespace orbalix {
 

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "terminal_codec/monotonic_clock.h"
+#include "clock/monotonic_clock.h"
 #include "terminal/terminal_description.h"
 #include "terminal/terminal_output.h"
 

@@ -9,19 +9,36 @@
 #include <csignal>
 #include <cstdint>
 
-#include "terminal_codec/monotonic_clock.h"
+#include "clock/monotonic_clock.h"
 #include "terminal/terminal_output.h"
 
 namespace orbalix {
 namespace {
 
-// Signals that end the program: the terminal is put back, then the signal does what it
-// would have done. The crash signals are among them so that a fault never leaves a raw
-// terminal behind.
-constexpr int ENDING_SIGNALS[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGSEGV,
-                                  SIGABRT, SIGBUS, SIGFPE,  SIGILL};
+// This file is the one owner of the signal dispositions the program changes; each comes
+// back as it was when the session ends.
+//
+// Signals that end the program by default: the terminal is put back, then the signal does
+// what it would have done, so that the program ends with that signal's status. The crash
+// signals are among them so that a fault never leaves a raw terminal behind; the real-time
+// signals (SIGRTMIN..SIGRTMAX), whose numbers are known only at run time, too.
+constexpr int NAMED_ENDING_SIGNALS[] = {
+    SIGTERM, SIGHUP,  SIGQUIT, SIGINT,    SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL,
+    SIGTRAP, SIGSYS,  SIGUSR1, SIGUSR2,   SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,
+#if defined(SIGPWR)
+    SIGPWR,
+#endif
+#if defined(SIGSTKFLT)
+    SIGSTKFLT,
+#endif
+};
 constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-constexpr std::size_t ENDING_COUNT = sizeof ENDING_SIGNALS / sizeof ENDING_SIGNALS[0];
+// Ignored while the session runs, so that a write meets its failure instead of ending the
+// program: a reader that has gone (EPIPE), a file over its size limit (EFBIG), which a
+// report to a file reports as a printer fault.
+constexpr int IGNORED_SIGNALS[] = {SIGPIPE, SIGXFSZ};
+constexpr std::size_t IGNORED_COUNT = sizeof IGNORED_SIGNALS / sizeof IGNORED_SIGNALS[0];
+constexpr std::size_t SIGNAL_SLOTS = NSIG;
 
 // What the signal handlers need, prepared before they can run. It is process-wide because a
 // handler has no other way to reach it.
@@ -40,10 +57,10 @@ struct RestoreState {
     int wake_read = -1;
     int wake_write = -1;
     volatile std::sig_atomic_t active = 0;
-    struct sigaction previous_ending[ENDING_COUNT] {};
-    bool replaced_ending[ENDING_COUNT]{};
+    struct sigaction previous_ending[SIGNAL_SLOTS] {};  // by signal number
+    bool replaced_ending[SIGNAL_SLOTS]{};
     struct sigaction previous_winch {};
-    struct sigaction previous_pipe {};
+    struct sigaction previous_ignored[IGNORED_COUNT] {};
     struct sigaction previous_stop {};
     struct sigaction previous_continue {};
 };
@@ -151,18 +168,28 @@ bool is_crash_signal(int signal_number) {
     return false;
 }
 
+bool ends_the_program(int signal_number) {
+    if (signal_number >= SIGRTMIN && signal_number <= SIGRTMAX) return true;
+    for (const int s : NAMED_ENDING_SIGNALS)
+        if (s == signal_number) return true;
+    return false;
+}
+
 void install_handlers() {
     struct sigaction action {};
     sigfillset(&action.sa_mask);  // one handler at a time: the restore is never interleaved
     action.sa_handler = on_ending_signal;
-    for (std::size_t i = 0; i < ENDING_COUNT; ++i) {
-        const int s = ENDING_SIGNALS[i];
-        struct sigaction& previous = restore_state.previous_ending[i];
-        (void)sigaction(s, nullptr, &previous);
+    for (int s = 1; s < static_cast<int>(SIGNAL_SLOTS); ++s) {
+        const auto slot = static_cast<std::size_t>(s);
+        restore_state.replaced_ending[slot] = false;
+        if (!ends_the_program(s)) continue;
+        struct sigaction& previous = restore_state.previous_ending[slot];
+        if (sigaction(s, nullptr, &previous) != 0) continue;
         // A signal the caller chose to ignore (nohup, a background job) stays ignored; a
         // hang-up then shows as the end of input.
-        restore_state.replaced_ending[i] = is_crash_signal(s) || previous.sa_handler != SIG_IGN;
-        if (restore_state.replaced_ending[i]) (void)sigaction(s, &action, nullptr);
+        restore_state.replaced_ending[slot] =
+            is_crash_signal(s) || previous.sa_handler != SIG_IGN;
+        if (restore_state.replaced_ending[slot]) (void)sigaction(s, &action, nullptr);
     }
     struct sigaction winch {};
     sigemptyset(&winch.sa_mask);
@@ -172,7 +199,8 @@ void install_handlers() {
     struct sigaction ignore {};
     sigemptyset(&ignore.sa_mask);
     ignore.sa_handler = SIG_IGN;
-    (void)sigaction(SIGPIPE, &ignore, &restore_state.previous_pipe);
+    for (std::size_t i = 0; i < IGNORED_COUNT; ++i)
+        (void)sigaction(IGNORED_SIGNALS[i], &ignore, &restore_state.previous_ignored[i]);
     (void)sigaction(SIGTSTP, nullptr, &restore_state.previous_stop);
     handle_stop_with(on_stop);
     struct sigaction continued {};
@@ -183,11 +211,13 @@ void install_handlers() {
 }
 
 void restore_handlers() {
-    for (std::size_t i = 0; i < ENDING_COUNT; ++i)
-        if (restore_state.replaced_ending[i])
-            (void)sigaction(ENDING_SIGNALS[i], &restore_state.previous_ending[i], nullptr);
+    for (int s = 1; s < static_cast<int>(SIGNAL_SLOTS); ++s)
+        if (restore_state.replaced_ending[static_cast<std::size_t>(s)])
+            (void)sigaction(s, &restore_state.previous_ending[static_cast<std::size_t>(s)],
+                            nullptr);
     (void)sigaction(SIGWINCH, &restore_state.previous_winch, nullptr);
-    (void)sigaction(SIGPIPE, &restore_state.previous_pipe, nullptr);
+    for (std::size_t i = 0; i < IGNORED_COUNT; ++i)
+        (void)sigaction(IGNORED_SIGNALS[i], &restore_state.previous_ignored[i], nullptr);
     (void)sigaction(SIGTSTP, &restore_state.previous_stop, nullptr);
     (void)sigaction(SIGCONT, &restore_state.previous_continue, nullptr);
 }

@@ -29,8 +29,10 @@ bool show_analysis(Session& session) {
         const KeyCode key = read_key(con);
         if (key == KEY_DEL) {
             // The position stays: it now holds the entry that followed the removed one.
-            if (confirm_action(con, "DELETE") && !slot_empty(session, position))
+            if (confirm_action(con, "DELETE") && !slot_empty(session, position)) {
                 remove_meal_entry(session.meal, position);
+                keep_meal(session);
+            }
         } else if (key == KEY_PGDN) {
             ++position;
         } else if (key == KEY_PGUP) {

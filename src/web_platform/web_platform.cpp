@@ -1,7 +1,7 @@
 #include "web_platform/web_platform.h"
 
 #include "console/cp437_text.h"
-#include "terminal_codec/monotonic_clock.h"
+#include "clock/monotonic_clock.h"
 #include "web_platform/browser_host.h"
 
 namespace orbalix {

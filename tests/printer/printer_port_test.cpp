@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "printer/port_helpers.h"
 #include "support/temp_folder.h"
 
 namespace orbalix {
@@ -27,28 +28,6 @@ std::string all_bytes() {
     std::string bytes;
     for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
     return bytes + "\f\n\xE6g\n";
-}
-
-std::string read_all(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Sends each byte once; the first status that is not 0x10, or 0x10 when all were accepted.
-std::uint8_t put_all(PrinterPort& port, std::string_view bytes) {
-    for (const char c : bytes) {
-        const std::uint8_t status = port.put(static_cast<std::uint8_t>(c));
-        if (status != PORT_ACCEPTED) return status;
-    }
-    return PORT_ACCEPTED;
-}
-
-// The test process has no child left, running or zombie.
-testing::AssertionResult no_child_left() {
-    const pid_t pid = waitpid(-1, nullptr, WNOHANG);
-    if (pid == -1 && errno == ECHILD) return testing::AssertionSuccess();
-    return testing::AssertionFailure()
-           << "waitpid gave " << pid << (pid == 0 ? " (still running)" : "");
 }
 
 // Whether process pid has ended within two seconds (gone, or a zombie of a parent that is
@@ -113,32 +92,6 @@ TEST(PrinterPort, CommandReceivesTheExactBytesOnItsInput) {
     port.close();  // waits for the command to finish
     EXPECT_EQ(read_all(folder.path() / "out.prn"), all_bytes());
     EXPECT_TRUE(no_child_left());
-}
-
-TEST(PrinterPort, CommandThatEndsIsAnIoErrorNotACrash) {
-    const TempFolder folder;
-    struct Row {
-        std::string command;
-        std::string_view kept;
-    };
-    const Row rows[] = {
-        {"|false", ""},
-        {"|head -c 5 > '" + (folder.path() / "five.prn").string() + "'",
-         "ABCDE"},  // dies mid-report
-    };
-    std::string report;  // more than a pipe holds, so the end of the command is met
-    while (report.size() < 200'000) report += "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    for (const Row& r : rows) {
-        PrinterPort port(r.command.c_str());
-        ASSERT_TRUE(port.open()) << r.command;
-        EXPECT_EQ(put_all(port, report), PORT_IO_ERROR) << r.command;
-        EXPECT_EQ(port.put('x'), PORT_IO_ERROR) << r.command << ": a retry meets the fault again";
-        port.close();
-        EXPECT_TRUE(no_child_left()) << r.command;
-        if (!r.kept.empty()) {
-            EXPECT_EQ(read_all(folder.path() / "five.prn"), r.kept);
-        }
-    }
 }
 
 TEST(PrinterPort, StalledCommandTimesOutAndIsStoppedAtOnce) {

@@ -107,6 +107,7 @@ TEST(PrintReport, PagesOfThreeEntriesThenTheTotals) {
         EXPECT_EQ(meal.platform.printed.find('\r'), std::string::npos) << "no carriage returns";
         EXPECT_EQ(meal.platform.printer_opens, 1);
         EXPECT_EQ(meal.platform.printer_closes, 1);
+        EXPECT_EQ(meal.platform.printer_finishes, 1) << "the whole report is finished once";
         EXPECT_TRUE(meal.platform.frames.empty()) << "the screen shows nothing new";
         EXPECT_TRUE(cursor_hidden(meal.session.console.screen.cursor_shape));
         EXPECT_EQ(meal.session.console.current_attribute, 0x4F);
@@ -222,6 +223,7 @@ TEST(PrintReport, AbortEndsTheReportWhereItIs) {
         EXPECT_EQ(meal.platform.accepted, four.substr(0, r.at)) << r.where;
         EXPECT_EQ(meal.platform.printed, four.substr(0, r.at + 1)) << r.where;
         EXPECT_EQ(meal.platform.printer_closes, 1) << r.where;
+        EXPECT_EQ(meal.platform.printer_finishes, 0) << r.where << ": an aborted report";
         EXPECT_TRUE(meal.platform.keys.empty()) << r.where;
         EXPECT_EQ(meal.session.console.screen.text_at(23, 22, 33), std::string(33, ' '));
         EXPECT_EQ(meal.session.console.current_attribute, 0xFF);

@@ -108,6 +108,24 @@ TEST(PrinterPutc, EachRetryIsAFreshAttempt) {
     EXPECT_TRUE(prompt_erased(con.screen));
 }
 
+// The print's own outcome (a command's exit status) asks Retry/Abort as a byte's fault does.
+TEST(PrinterFinish, FaultAsksRetryOrAbortAtTheSamePlace) {
+    ScriptedPlatform platform{{'r', 'a'}, {}};
+    platform.finish_statuses = {0x18, 0x11};
+    Console con{platform};
+    EXPECT_EQ(printer_finish(con), 0);
+    EXPECT_EQ(platform.printer_finishes, 2) << "Retry finishes again";
+    EXPECT_EQ(platform.tones, (std::vector<Tone>(2, Tone{500, 120})));
+    EXPECT_TRUE(prompt_in_every_frame(platform));
+    EXPECT_TRUE(prompt_erased(con.screen));
+
+    ScriptedPlatform retried{{'R'}, {}};
+    retried.finish_statuses = {0x18};
+    Console again{retried};
+    EXPECT_EQ(printer_finish(again), 1);
+    EXPECT_EQ(retried.printer_finishes, 2);
+}
+
 TEST(PrinterPuts, StopsAtTheAbortedByteAndAtAZeroByte) {
     ScriptedPlatform aborted{{'A'}, {0x10, 0x10, 0x08}};
     Console con{aborted};

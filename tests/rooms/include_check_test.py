@@ -8,8 +8,8 @@ import unittest
 from pathlib import Path
 
 CHECK = Path(__file__).resolve().parents[2] / "scripts" / "check_includes.py"
-ROOMS = ("data", "console", "session", "entry", "views", "report", "app", "terminal_codec",
-         "terminal", "printer", "file_storage")
+ROOMS = ("data", "console", "session", "entry", "views", "report", "app", "clock",
+         "terminal_codec", "terminal", "printer", "file_storage")
 
 
 def run_check(files: dict[str, str]) -> subprocess.CompletedProcess:
@@ -33,6 +33,8 @@ class IncludeCheck(unittest.TestCase):
             "app/main_loop.cpp": '#include "views/analysis_viewer.h"\n#include "report/printed_report.h"\n',
             "app/main.cpp": '#include "terminal/terminal_platform.h"\n#include "file_storage/durable_file.h"\n',
             "session/session.h": '#include "data/meal_list.h"\n',
+            "printer/process_group.cpp": '#include "clock/monotonic_clock.h"\n',
+            "terminal/terminal_session.cpp": '#include "clock/monotonic_clock.h"\n',
         })
         self.assertEqual(result.returncode, 0, result.stderr)
 
@@ -49,6 +51,8 @@ class IncludeCheck(unittest.TestCase):
             ("terminal_codec/renderer.cpp", '#include "session/session.h"\n', "session/session.h"),
             ("terminal_codec/renderer.cpp", '#include "terminal/terminal_output.h"\n', "terminal/"),
             ("terminal/terminal_session.cpp", '#include "printer/process_group.h"\n', "printer/"),
+            ("clock/monotonic_clock.cpp", '#include "console/screen.h"\n', "console/screen.h"),
+            ("terminal_codec/key_decoder.cpp", '#include "clock/monotonic_clock.h"\n', "clock/"),
             ("app/program.cpp", '#include "file_storage/durable_file.h"\n', "file_storage/"),
             ("file_storage/durable_file.cpp", '#include "data/food_record.h"\n', "data/food_record.h"),
             ("entry/weight_entry.cpp", '#include "../views/totals_view.h"\n', "climbs out"),

@@ -73,6 +73,14 @@ std::uint8_t ScriptedPlatform::printer_put(std::uint8_t byte) {
     return status;
 }
 
+std::uint8_t ScriptedPlatform::printer_finish() {
+    ++printer_finishes;
+    if (finish_statuses.empty()) return 0x10;
+    const std::uint8_t status = finish_statuses.front();
+    finish_statuses.pop_front();
+    return status;
+}
+
 void ScriptedPlatform::printer_close() { ++printer_closes; }
 
 }  // namespace orbalix

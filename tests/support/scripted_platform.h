@@ -48,10 +48,13 @@ public:
     void start_tone(int frequency_hz, int duration_ms) override;
     bool printer_open() override;
     std::uint8_t printer_put(std::uint8_t byte) override;
+    std::uint8_t printer_finish() override;
     void printer_close() override;
 
     std::deque<KeyStroke> keys;
     std::deque<std::uint8_t> statuses;
+    std::deque<std::uint8_t> finish_statuses;  // what printer_finish answers; then 0x10
+    int printer_finishes = 0;
     std::vector<Screen> frames;          // every presented screen, in order
     std::vector<Tone> tones;             // every tone that sounded, in order
     std::vector<std::size_t> tone_frames;  // how many frames had been presented at each tone

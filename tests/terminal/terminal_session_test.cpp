@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -78,13 +79,19 @@ TEST(TerminalSession, RefusesWhatIsNotATerminalAndASecondSession) {
     EXPECT_TRUE(second.begin(pty.follower(), pty.follower(), "", ""));
 }
 
+// Every signal whose default action ends a program, the real-time ones included.
 TEST(TerminalSession, EndingSignalsPutTheTerminalBackThenEndTheProgram) {
-    for (const int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT}) {
+    for (const int signal_number :
+         {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP,
+          SIGSYS, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO, SIGPWR,
+          SIGSTKFLT, SIGRTMIN, SIGRTMIN + 5, SIGRTMAX}) {
         PtyPair pty;
         const termios before = settings_of(pty.follower());
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            const rlimit no_core{0, 0};
+            setrlimit(RLIMIT_CORE, &no_core);
             TerminalSession session;
             if (!session.begin(pty.follower(), pty.follower(), "", "<leave>")) _exit(99);
             std::raise(signal_number);
@@ -97,6 +104,28 @@ TEST(TerminalSession, EndingSignalsPutTheTerminalBackThenEndTheProgram) {
         EXPECT_EQ(pty.take_output(), "<leave>") << "signal " << signal_number;
         EXPECT_TRUE(same_settings(settings_of(pty.follower()), before))
             << "signal " << signal_number;
+    }
+}
+
+// A broken pipe and a file over its size limit are failed writes while the session runs;
+// both come back as they were after it.
+TEST(TerminalSession, BrokenPipeAndFileSizeAreIgnoredOnlyWhileItRuns) {
+    PtyPair pty;
+    struct sigaction by_default {};
+    by_default.sa_handler = SIG_DFL;
+    for (const int signal_number : {SIGPIPE, SIGXFSZ}) {
+        struct sigaction before {};
+        ASSERT_EQ(sigaction(signal_number, &by_default, &before), 0);
+        struct sigaction during {};
+        {
+            TerminalSession session;
+            ASSERT_TRUE(session.begin(pty.follower(), pty.follower(), "", ""));
+            sigaction(signal_number, nullptr, &during);
+        }
+        struct sigaction after {};
+        sigaction(signal_number, &before, &after);
+        EXPECT_EQ(during.sa_handler, SIG_IGN) << signal_number;
+        EXPECT_EQ(after.sa_handler, SIG_DFL) << signal_number;
     }
 }
 

@@ -6,7 +6,7 @@ import unittest
 from tool_support import NUTRDAT, ORBALIX, run
 
 VERSION = os.environ["VERSION"]
-USAGE = ("Usage: orbalix [TABLE] | --help | --version\n"
+USAGE = ("Usage: orbalix [--meal MEAL] [TABLE] | --help | --version\n"
          "       orbalix --report MEAL [TABLE] | --csv MEAL [TABLE]\n")
 
 
@@ -15,16 +15,21 @@ class Orbalix(unittest.TestCase):
         status, out, err = run(ORBALIX, "--help")
         self.assertEqual((status, err), (0, ""))
         self.assertTrue(out.startswith(USAGE), out)
-        for said in ("ORBALIX_LPT1", "ORBALIX_PRINT", "share/orbalix/nutr.dat", "ifct2017/nutr.dat"):
+        for said in ("ORBALIX_LPT1", "ORBALIX_PRINT", "ORBALIX_MEAL", "--meal MEAL", "share/orbalix/nutr.dat",
+                     "ifct2017/nutr.dat"):
             self.assertIn(said, out)
         self.assertEqual(run(ORBALIX, "--version"), (0, f"orbalix {VERSION}\n", ""))
 
     def test_other_options_and_a_second_table_are_refused_with_usage(self):
         usage = USAGE
-        unknown = "knows no option but --report, --csv, --help or --version"
+        unknown = "knows no option but --meal, --report, --csv, --help or --version"
         for args, error in [(["-h"], unknown), (["--versions"], unknown), (["--help", "x"], unknown),
                             (["a.dat", "b.dat"], "reads one TABLE only"),
-                            ([""], "an empty TABLE names no file")]:
+                            ([""], "an empty TABLE names no file"),
+                            (["--meal"], "--meal needs a meal file"),
+                            (["--meal", ""], "an empty MEAL names no file"),
+                            (["--meal", "a", "--meal", "b"], "takes one --meal, --report or --csv"),
+                            (["--meal", "a", "--csv", "b"], "takes one --meal, --report or --csv")]:
             with self.subTest(args=args):
                 self.assertEqual(run(ORBALIX, *args), (2, "", f"orbalix: {error}\n{usage}"))
 

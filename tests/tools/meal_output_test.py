@@ -136,12 +136,12 @@ class Refusals(unittest.TestCase):
                     self.assertIn("cannot write to standard output: No space left", err)
 
     def test_options_take_a_meal_file(self):
-        usage = ("Usage: orbalix [TABLE] | --help | --version\n"
+        usage = ("Usage: orbalix [--meal MEAL] [TABLE] | --help | --version\n"
                  "       orbalix --report MEAL [TABLE] | --csv MEAL [TABLE]\n")
         for args, error in [(["--report"], "--report needs a meal file"),
                             (["--csv"], "--csv needs a meal file"),
                             (["--csv", ""], "an empty MEAL names no file"),
-                            (["--csv", "a", "--report", "b"], "takes one --report or --csv"),
+                            (["--csv", "a", "--report", "b"], "takes one --meal, --report or --csv"),
                             (["--csv", "a", "t", "u"], "reads one TABLE only")]:
             with self.subTest(args=args):
                 self.assertEqual(run_bytes(*args), (2, b"", f"orbalix: {error}\n{usage}"))

@@ -1,4 +1,4 @@
-#include "terminal_codec/monotonic_clock.h"
+#include "clock/monotonic_clock.h"
 
 #include <cerrno>
 #include <ctime>
