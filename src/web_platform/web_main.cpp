@@ -1,3 +1,4 @@
+#include <emscripten/emscripten.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -6,10 +7,14 @@
 
 #include "app/program.h"
 #include "data/food_table_file.h"
+#include "data/meal_list.h"
 #include "web_platform/browser_host.h"
 #include "web_platform/web_platform.h"
 
 namespace {
+
+// The session of the running program, for the page's questions while the program waits.
+const orbalix::Session* running_session = nullptr;
 
 // Says on standard error, which the page shows beside the screen, why the table at
 // nutr.dat cannot be loaded, naming it as the user knows it. The program shows only the
@@ -28,6 +33,12 @@ void tell_why_the_table_fails(const char* shown_name) {
 
 }  // namespace
 
+// How many entries the meal holds: the page asks before it starts the program again on
+// another table, to say whether a meal is lost.
+extern "C" EMSCRIPTEN_KEEPALIVE int orbalix_meal_entry_count() {
+    return running_session != nullptr ? orbalix::entry_count(running_session->meal.slots) : 0;
+}
+
 // The program in a web page: orbalix FOLDER [NAME]. The page names the folder of the virtual
 // file system that holds the chosen nutr.dat (the loader reads it from there as from the
 // current folder) and the name the user knows the table by (a file's name, an address).
@@ -38,7 +49,9 @@ int main(int argc, char** argv) {
     orbalix::WebPlatform platform;
     // The session is large (the whole food table), so it lives on the heap, made once.
     const auto session = std::make_unique<orbalix::Session>(platform);
+    running_session = session.get();
     const orbalix::ProgramEnd end = orbalix::run_program(*session);
+    running_session = nullptr;
     orbalix_host_ended(end.status);
     return end.status;
 }
