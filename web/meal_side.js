@@ -96,7 +96,7 @@ export function setUpMealSide(program) {
       say(`The meal kept for this table cannot be used: ${fault}. ORBALIX starts with an empty meal;` +
         ' "Save meal" gives the kept one as a file until the first change replaces it.');
     },
-    // Whether the meal holds any entries.
-    isEmpty: () => entries === 0,
+    // How many entries the meal holds.
+    entryCount: () => entries,
   };
 }

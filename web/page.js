@@ -5,6 +5,7 @@ import { Terminal } from './xterm.mjs';
 import { downloadText, stampedFileName } from './downloads.js';
 import { tableIdentity } from './meal_keeping.js';
 import { setUpMealSide } from './meal_side.js';
+import { keepScreenFitted } from './screen_layout.js';
 
 // The bundled tables, as folders of the program's file system that hold a nutr.dat.
 const BUNDLED_TABLES = [
@@ -44,8 +45,9 @@ const term = new Terminal({
   letterSpacing: 0,
   customGlyphs: true,
   cursorBlink: true,
-  // The rows are kept as text in the page, and a screen reader gets them as well.
-  screenReaderMode: true,
+  // A screen reader is told in words what changed (the screen words below), not the grid's
+  // rows; xterm.js then also takes text that arrives as plain input events.
+  screenReaderMode: false,
   allowProposedApi: false,
   theme: { background: '#000000', foreground: '#aaaaaa', cursor: '#aaaaaa' },
 });
@@ -78,6 +80,7 @@ function playSquareWave(frequency, duration) {
 const orbalix = {
   tones: [],       // every tone of this run: { frequency, duration } in Hz and ms
   reports: [],     // the UTF-8 text of every report printed in this run
+  words: [],       // every announcement of this run, as the program's words
   ended: false,    // whether the program has ended (F10 and Y)
   bytesTaken: 0,   // typed bytes the program has taken in this run
   idle: false,     // whether the program waits for a key with nothing typed left to take
@@ -123,11 +126,24 @@ function makeHost() {
         if (timeoutMs >= 0) timer = setTimeout(host.wake, timeoutMs);
       });
     },
-    tone(frequency, duration) {
-      if (!host.live) return new Promise(() => {});
+    inputWaiting() {
+      return host.live && host.input.length > 0;
+    },
+    sound(frequency, duration) {
+      if (!host.live) return;
       orbalix.tones.push({ frequency, duration });
       playSquareWave(frequency, duration);
+    },
+    sleep(duration) {
+      if (!host.live) return new Promise(() => {});
       return new Promise((resolve) => setTimeout(resolve, duration));
+    },
+    announce(bytes) {
+      if (!host.live) return;
+      const words = new TextDecoder('utf-8').decode(bytes);
+      orbalix.words.push(words);
+      sayScreenWords(words);
+      noteQuestion(words);
     },
     report(bytes) {
       if (!host.live) return;
@@ -138,9 +154,13 @@ function makeHost() {
     ended(status) {
       if (!host.live) return;
       orbalix.ended = true;
-      $('ended-how').textContent = status === 0
+      // The blacked-out screen keeps no cursor.
+      term.write('\x1b[?25l');
+      const how = status === 0
         ? 'The program was left with F10. Its meal is kept for this table: "Start again" brings it back.'
         : 'The program could not read its food table. Choose another table beside the screen, or start again.';
+      $('ended-how').textContent = how;
+      sayScreenWords(`ORBALIX has ended. ${how}`);
       $('ended').hidden = false;
       $('start-again').focus();
     },
@@ -172,28 +192,61 @@ function typeBytes(data) {
   run.give(typeof data === 'string' ? encoder.encode(data) : data);
 }
 
-// The table's bytes, for a table that does not come with the page: an address that cannot
-// be fetched gives none, so the program reports that it cannot open nutr.dat. Only addresses
-// beside the page are fetched: a link to the page cannot make it ask another site.
-async function outsideTableBytes(table) {
-  if (table.bytes) return table.bytes;
-  if (table.url.origin !== location.origin) {
-    tableMessage(`${table.label}: only a table served beside this page can be opened by its address`);
-    return null;
+// ---- words for screen readers -------------------------------------------------------------------
+// The program's words for what changed: lines, and tables as tab-separated lines (the column
+// names first, the line before them the caption), put in the polite live region.
+function sayScreenWords(words) {
+  const region = $('screen-words');
+  const parts = [];
+  const lines = words.split('\n');
+  for (let i = 0; i < lines.length; i++) {
+    if (!lines[i + 1]?.includes('\t')) {
+      const p = document.createElement('p');
+      p.textContent = lines[i];
+      parts.push(p);
+      continue;
+    }
+    const table = document.createElement('table');
+    table.createCaption().textContent = lines[i];
+    let j = i + 1;
+    for (; j < lines.length && lines[j].includes('\t'); j++) {
+      const row = (j === i + 1 ? table.createTHead() : table.tBodies[0] ?? table.createTBody()).insertRow();
+      for (const text of lines[j].split('\t')) {
+        const cell = document.createElement(j === i + 1 ? 'th' : 'td');
+        if (j === i + 1) cell.scope = 'col';
+        cell.textContent = text;
+        row.append(cell);
+      }
+    }
+    parts.push(table);
+    i = j - 1;
   }
+  region.replaceChildren(...parts);
+}
+
+// ---- the table a run starts on ------------------------------------------------------------------
+// The table's bytes, for a table that does not come with the page, or why there are none: an
+// address that cannot be fetched gives none, so the program reports that it cannot open
+// nutr.dat. Only addresses beside the page are fetched: a link to the page cannot make it ask
+// another site.
+async function outsideTableBytes(table) {
+  if (table.bytes) return { bytes: table.bytes };
+  if (!table.url) return { cause: 'this is not an address a table can be fetched from' };
+  if (table.url.origin !== location.origin)
+    return { cause: 'only a table served beside this page can be opened by its address' };
   try {
     const response = await fetch(table.url);
-    if (!response.ok) return null;
-    return new Uint8Array(await response.arrayBuffer());
-  } catch {
-    return null;
+    if (!response.ok) return {};
+    return { bytes: new Uint8Array(await response.arrayBuffer()) };
+  } catch (error) {
+    return { cause: `it could not be fetched (${error.message})` };
   }
 }
 
 // One program on the table (a bundled folder, or the bytes of a table from outside), with the
 // meal file's bytes at MEAL_PATH, known to the user as mealName:
 // orbalix [OPTIONS] FOLDER NAME MEAL MEAL_NAME.
-function createProgram(table, bytes, host, mealBytes, mealName, options = []) {
+function createProgram(table, bytes, host, mealBytes, mealName, { options = [], showErrors = true } = {}) {
   return createOrbalix({
     orbalixHost: host,
     arguments: [...options, table.folder ?? OWN_TABLE_FOLDER, table.label ?? `${table.folder.slice(1)}/nutr.dat`,
@@ -211,7 +264,7 @@ function createProgram(table, bytes, host, mealBytes, mealName, options = []) {
     print: (line) => console.log(line),
     // What the program says on its error output (why a table failed) is shown beside it.
     printErr: (line) => {
-      if (host.live) tableMessage(line);
+      if (host.live && showErrors) tableMessage(line);
     },
   });
 }
@@ -221,23 +274,28 @@ async function start(table) {
   currentTable = table;
   orbalix.tones = [];
   orbalix.reports = [];
+  orbalix.words = [];
   orbalix.ended = false;
   orbalix.bytesTaken = 0;
   orbalix.idle = false;
   orbalix.table = table.folder ?? table.label;
   if (table.folder) choice.value = table.folder;
   $('ended').hidden = true;
+  $('screen-words').replaceChildren();
   $('table-status').textContent = `Foods from: ${table.label ?? BUNDLED_TABLES.find((t) => t.folder === table.folder)?.label}`;
   term.reset();
   term.focus();
 
   const host = makeHost();
   run = host;
-  const bytes = table.folder ? null : await outsideTableBytes(table);
+  const { bytes = null, cause = null } = table.folder ? {} : await outsideTableBytes(table);
   if (!host.live) return;
   currentBytes = bytes;
+  // A cause the page knows replaces the program's own, which could only say that the file
+  // is not there.
+  if (cause) tableMessage(`Error Opening NUTR.DAT: ${table.label}: ${cause}`);
   const meal = mealSide.starting(tableIdentity(table, bytes));
-  await createProgram(table, bytes, host, encoder.encode(meal), 'the kept meal');
+  host.module = await createProgram(table, bytes, host, encoder.encode(meal), 'the kept meal', { showErrors: !cause });
 }
 
 // Checks a meal file against the table in use, in a program of its own that reads the table
@@ -250,7 +308,7 @@ function checkMeal(mealBytes, mealName) {
       mealFault: (bytes) => { fault = utf8.decode(bytes).trim(); },
       ended: (status) => resolve(status === 0 ? '' : fault),
     };
-    createProgram(currentTable, currentBytes, checker, mealBytes, mealName, ['--check-meal'])
+    createProgram(currentTable, currentBytes, checker, mealBytes, mealName, { options: ['--check-meal'] })
       .catch((error) => resolve(String(error)));
   });
 }
@@ -265,15 +323,38 @@ const mealSide = setUpMealSide({
 term.onData((data) => typeBytes(data));
 term.onBinary((data) => typeBytes(Uint8Array.from(data, (c) => c.charCodeAt(0) & 0xff)));
 
+// The key that leaves the screen: one the program never acts on, so that the keyboard is
+// never trapped in it (Tab and Shift+Tab are the program's keys).
+const LEAVE_KEY = 'F12';
+function leaveScreen() {
+  const target = $('side').querySelector('select, button:not(:disabled), input');
+  target.focus({ focusVisible: true });
+  target.scrollIntoView({ block: 'nearest' });
+}
+
 // xterm.js turns the function keys into their sequences; the browser must not act on them too.
 term.attachCustomKeyEventHandler((event) => {
+  if (event.key === LEAVE_KEY) {
+    if (event.type === 'keydown') {
+      event.preventDefault();
+      leaveScreen();
+    }
+    return false;
+  }
   if (event.type === 'keydown' && PROGRAM_FUNCTION_KEY.test(event.key)) event.preventDefault();
   return true;
 });
-// A function key pressed while the focus is elsewhere on the page goes to the program too.
+// A function key pressed while the focus is elsewhere on the page goes to the program too;
+// Esc closes the print view.
 window.addEventListener('keydown', (event) => {
+  if (!$('print-view').hidden) {
+    if (event.key === 'Escape') {
+      event.preventDefault();
+      closePrintView();
+    }
+    return;
+  }
   if (!PROGRAM_FUNCTION_KEY.test(event.key) || event.target === term.textarea) return;
-  if (!$('print-view').hidden) return;
   event.preventDefault();
   typeBytes(KEY_BYTES[event.key]);
   term.focus();
@@ -288,44 +369,34 @@ for (const button of document.querySelectorAll('#key-buttons button')) {
   });
 }
 
-// ---- the screen, scaled to the window ----------------------------------------------------------
-let fitPending = false;
-function fitScreen() {
-  fitPending = false;
-  const area = $('screen-area');
-  const screen = term.element?.querySelector('.xterm-screen');
-  if (!screen) return;
-  const width = area.clientWidth;
-  const height = area.clientHeight;
-  // Cells grow with the font size: scale from the size in use, then step down until it fits.
-  const current = term.options.fontSize;
-  let size = Math.max(6, Math.floor(current * Math.min(width / screen.offsetWidth, height / screen.offsetHeight)));
-  term.options.fontSize = size;
-  while (size > 6 && (screen.offsetWidth > width || screen.offsetHeight > height)) {
-    size -= 1;
-    term.options.fontSize = size;
-  }
-}
-function scheduleFit() {
-  if (fitPending) return;
-  fitPending = true;
-  requestAnimationFrame(fitScreen);
-}
-window.addEventListener('resize', scheduleFit);
-
 // ---- the report -------------------------------------------------------------------------------
 let lastReport = null;
+let printAsked = false;  // the print question was asked, and no report has come since
 
 function download(report) {
   downloadText(report.text, report.name, 'text/plain;charset=utf-8');
 }
 
 function offerReport(text) {
+  printAsked = false;
   lastReport = { text, name: stampedFileName('orbalix-report', 'txt') };
   download(lastReport);
   $('report-status').textContent = `Downloaded as ${lastReport.name}.`;
   $('download-report').disabled = false;
   $('print-report').disabled = false;
+}
+
+// F5's question, and what came of it: a print of an empty meal, or one answered N, gives no
+// report, and the side must not go on naming an older one as the latest.
+function noteQuestion(words) {
+  if (words.startsWith('PRINT: Sure')) {
+    printAsked = true;
+    return;
+  }
+  if (!printAsked) return;
+  printAsked = false;
+  $('report-status').textContent = 'The last F5 printed nothing (the meal is empty, or it was answered N).' +
+    (lastReport ? ` The report before it, ${lastReport.name}, can still be downloaded again.` : '');
 }
 
 // The report's pages (split at its form feeds) for the browser's own print dialog.
@@ -365,12 +436,17 @@ function tableMessage(line) {
   $('table-status').append(message);
 }
 
-// Asks before another table replaces the running program; an empty meal loses nothing. Each
-// table keeps its own meal, so the meal of this one waits for it.
+// The question asked before the program starts again on another table. Each table keeps its
+// own meal, so the meal of this one waits for it.
+function restartQuestion() {
+  const entries = orbalix.ended ? 0 : mealSide.entryCount();
+  if (entries === 0) return 'Start ORBALIX again on this table?';
+  return `Start ORBALIX again on this table? The meal entered so far (${entries} ${entries === 1 ? 'entry' : 'entries'}) ` +
+    'stays kept with the table it was made on, and comes back when that table is chosen again.';
+}
+
 function confirmRestart() {
-  if (orbalix.ended || mealSide.isEmpty()) return true;
-  return window.confirm('Start ORBALIX again on this table? The meal entered so far stays kept ' +
-    'with the table it was made on, and comes back when that table is chosen again.');
+  return orbalix.ended || window.confirm(restartQuestion());
 }
 
 choice.addEventListener('change', () => {
@@ -402,7 +478,21 @@ $('start-again').addEventListener('click', () => start(currentTable));
 
 // ---- start ----------------------------------------------------------------------------------
 term.open($('terminal'));
-fitScreen();
+// The grid is for the eyes; a screen reader hears the screen words instead.
+term.element.querySelector('.xterm-screen').setAttribute('aria-hidden', 'true');
+term.textarea.setAttribute('aria-label', 'ORBALIX keyboard: type here');
+term.textarea.setAttribute('aria-describedby', 'screen-help');
+keepScreenFitted(term);
+
+// A table given by its address: an address that cannot be read as one still starts the
+// program, which then cannot open its table.
+function tableFromAddress(address) {
+  try {
+    return { label: address, url: new URL(address, location.href) };
+  } catch {
+    return { label: address, url: null };
+  }
+}
 
 const tableAddress = new URLSearchParams(location.search).get('table');
 if (tableAddress) {
@@ -410,11 +500,26 @@ if (tableAddress) {
   option.dataset.own = '';
   choice.add(option);
   choice.value = '';
-  start({ label: tableAddress, url: new URL(tableAddress, location.href) });
+  start(tableFromAddress(tableAddress));
 } else {
   start({ folder: BUNDLED_TABLES[0].folder });
 }
 
+// ---- working offline ----------------------------------------------------------------------------
+// The service worker serves the site's files from its cache. A new version it has fetched
+// waits until this page unloads, and the next load starts on it.
+async function keepOffline() {
+  const registration = await navigator.serviceWorker.register('service_worker.js', { updateViaCache: 'none' });
+  const sayReady = () => {
+    if (!registration.waiting || !navigator.serviceWorker.controller) return;
+    $('update-status').textContent = 'A new version of ORBALIX is ready: it is used from the next load of this page.';
+  };
+  sayReady();
+  registration.addEventListener('updatefound', () => {
+    registration.installing?.addEventListener('statechange', sayReady);
+  });
+  window.addEventListener('pagehide', () => registration.waiting?.postMessage('take-over'));
+}
 if ('serviceWorker' in navigator) {
-  window.addEventListener('load', () => navigator.serviceWorker.register('service_worker.js').catch(() => {}));
+  window.addEventListener('load', () => keepOffline().catch(() => {}));
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "app/food_table_loader.h"
 #include "app/meal_file_reader.h"
 #include "app/program.h"
 #include "data/food_table_file.h"
@@ -15,17 +16,6 @@
 #include "web_platform/web_platform.h"
 
 namespace {
-
-// The loader's short message and its cause for a table that cannot be loaded; "" when it is
-// loaded into foods.
-std::string load_fault(const char* shown_name, orbalix::FoodTable& foods) {
-    const orbalix::FoodFileResult result = orbalix::read_food_file(orbalix::FOOD_FILE_NAME, foods);
-    if (result.outcome == orbalix::FoodFileOutcome::LOADED) return {};
-    const char* const message = result.outcome == orbalix::FoodFileOutcome::OPEN_FAILED
-                                    ? "Error Opening NUTR.DAT"
-                                    : "Error Reading NUTR.DAT";
-    return std::string{message} + ": " + orbalix::food_file_failure_cause(shown_name, result);
-}
 
 // The bytes of the meal file the page put at path, one past the size a meal file may have,
 // so that a larger one is refused as such; none when there is no such file.
@@ -48,9 +38,22 @@ struct KeptMeal {
 KeptMeal read_kept_meal(const char* path, const char* shown_name, const orbalix::FoodTable& foods) {
     orbalix::MealFileReading reading = orbalix::read_meal_text(meal_file_bytes(path));
     if (!reading.ok) return {{}, {}, orbalix::meal_file_fault_message(shown_name, reading.fault)};
-    orbalix::MealResolution resolution = orbalix::resolve_meal(reading.text, foods);
+    const orbalix::MealResolution resolution = orbalix::resolve_meal(reading.text, foods);
     if (!resolution.ok) return {{}, {}, orbalix::meal_file_fault_message(shown_name, resolution.fault)};
     return {std::move(reading.text), resolution.meal, {}};
+}
+
+// Tells the page whether the meal file can be used with the table, and why not; nothing is
+// shown. The exit status is 0 when it can.
+int check_meal(const char* table_name, const char* meal_path, const char* meal_name) {
+    const auto foods = std::make_unique<orbalix::FoodTable>();
+    const orbalix::FoodFileResult load = orbalix::read_food_file(orbalix::FOOD_FILE_NAME, *foods);
+    std::string fault = orbalix::load_failure_message(table_name, load);
+    if (fault.empty()) fault = read_kept_meal(meal_path, meal_name, *foods).fault;
+    if (!fault.empty()) orbalix_host_meal_fault(fault.data(), fault.size());
+    const int status = fault.empty() ? 0 : 1;
+    orbalix_host_ended(status);
+    return status;
 }
 
 }  // namespace
@@ -59,40 +62,40 @@ KeptMeal read_kept_meal(const char* path, const char* shown_name, const orbalix:
 // names the folder of the virtual file system that holds the chosen nutr.dat (the loader
 // reads it from there as from the current folder), the name the user knows the table by (a
 // file's name, an address), and the meal file it keeps for that table with the name the
-// user knows it by. A kept meal that cannot be used is said to the page, which shows it
-// beside the screen, and the program starts on an empty meal. With --check-meal the program
-// only tells the page whether that meal file can be used with the table (exit status 0).
+// user knows it by. With --check-meal the program only tells the page whether that meal file
+// can be used with the table (exit status 0).
 int main(int argc, char** argv) {
     const bool checking = argc > 1 && std::strcmp(argv[1], "--check-meal") == 0;
-    if (checking) ++argv, --argc;
-    const char* const shown_name = argc > 2 ? argv[2] : orbalix::FOOD_FILE_NAME;
+    if (checking) {
+        ++argv;
+        --argc;
+    }
+    const char* const table_name = argc > 2 ? argv[2] : orbalix::FOOD_FILE_NAME;
     const char* const meal_path = argc > 3 ? argv[3] : "";
     const char* const meal_name = argc > 4 ? argv[4] : meal_path;
     // A folder that does not exist leaves the loader to report that nutr.dat cannot be opened.
     if (argc > 1) (void)chdir(argv[1]);
-    // The table is read here once before the program reads it, to say why it fails (the
-    // program shows only the loader's short message) and to look the kept meal up in it;
-    // the table is a file in memory, and reading it twice costs nothing worth sharing it for.
-    const auto foods = std::make_unique<orbalix::FoodTable>();
-    std::string fault = load_fault(shown_name, *foods);
-    KeptMeal kept;
-    if (fault.empty()) kept = read_kept_meal(meal_path, meal_name, *foods);
-    if (checking) {
-        if (fault.empty()) fault = kept.fault;
-        if (!fault.empty()) orbalix_host_meal_fault(fault.data(), fault.size());
-        orbalix_host_ended(fault.empty() ? 0 : 1);
-        return fault.empty() ? 0 : 1;
-    }
-    if (!fault.empty()) std::fprintf(stderr, "%s\n", fault.c_str());
-    if (!kept.fault.empty()) orbalix_host_meal_fault(kept.fault.data(), kept.fault.size());
-    if (fault.empty()) show_starting_meal(kept.meal, *foods);
+    if (checking) return check_meal(table_name, meal_path, meal_name);
 
     orbalix::WebPlatform platform;
     // The session is large (the whole food table), so it lives on the heap, made once.
     const auto session = std::make_unique<orbalix::Session>(platform);
     orbalix::WebMealStorage storage{session->meal, session->foods};
-    session->keeping = {&storage, shown_name, std::move(kept.text), false};
-    const orbalix::ProgramEnd end = orbalix::run_program(*session);
+    const orbalix::FoodFileResult load = orbalix::start_program(*session, orbalix::FOOD_FILE_NAME);
+    // Standard error, which the page shows beside the screen, says why the table cannot be
+    // loaded, naming it as the user knows it, while the program waits for a key.
+    const std::string why = orbalix::load_failure_message(table_name, load);
+    if (!why.empty()) {
+        std::fprintf(stderr, "%s\n", why.c_str());
+    } else {
+        // A kept meal that cannot be used is said beside the screen, and the program starts
+        // on an empty meal rather than end: the page has no other way to start.
+        KeptMeal kept = read_kept_meal(meal_path, meal_name, session->foods);
+        if (!kept.fault.empty()) orbalix_host_meal_fault(kept.fault.data(), kept.fault.size());
+        show_starting_meal(kept.meal, session->foods);
+        session->keeping = {&storage, table_name, std::move(kept.text), false};
+    }
+    const orbalix::ProgramEnd end = orbalix::finish_program(*session, load);
     orbalix_host_ended(end.status);
     return end.status;
 }

@@ -111,10 +111,7 @@ describe('a meal typed into the page', () => {
     assert.deepEqual(await firstAnalysisPage(page), shownPage);
   });
 
-  // The comparison waits for a terminal program that has --csv.
-  const csvSkip = execFileSync(process.env.ORBALIX_PROGRAM, ['--help'], { encoding: 'utf8' }).includes('--csv')
-    ? false : 'the terminal program has no --csv yet';
-  test('saved as a file, is the meal the terminal program reads, its CSV the page\'s', { skip: csvSkip }, async () => {
+  test('saved as a file, is the meal the terminal program reads, its CSV the page\'s', async () => {
     const meal = await downloaded(page, () => page.click('#save-meal'));
     assert.match(meal.name, /^orbalix-meal-.*\.meal$/);
     const mealPath = join(folder, 'saved.meal');
@@ -134,12 +131,12 @@ describe('a meal typed into the page', () => {
     await page.select('#table-choice', '/data/ifct2017');
     await page.waitForFunction(() => window.orbalix.table === '/data/ifct2017');
     await settle(page, 0);
-    assert.match(questions[0], /meal entered so far stays kept with the table it was made on/);
+    assert.match(questions[0], /meal entered so far \(2 entries\) stays kept with the table it was made on/);
     assert.deepEqual((await panel(page)).entries, []);
     await page.select('#table-choice', '/data');
     await page.waitForFunction(() => window.orbalix.table === '/data');
     await settle(page, 0);
-    assert.equal(questions.length, 1, 'an empty meal is left without a question about it');
+    assert.deepEqual(questions.slice(1), ['Start ORBALIX again on this table?'], 'an empty meal is not spoken of');
     assert.deepEqual(await panel(page), shownPanel);
     page.removeAllListeners('dialog');
   });
