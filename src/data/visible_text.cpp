@@ -1,7 +1,8 @@
 #include "data/visible_text.h"
 
-#include <cstdint>
 #include <cstdio>
+
+#include "data/food_name_text.h"
 
 namespace orbalix {
 namespace {
@@ -12,25 +13,21 @@ void append_code(std::string& out, const char* format, unsigned value) {
     out += code;
 }
 
-// The length of the valid UTF-8 sequence at the start of text (its character in `code`), or
-// 0 when the text does not start with one: overlong forms, surrogates and characters past
-// U+10FFFF are not valid.
-std::size_t utf8_sequence(std::string_view text, std::uint32_t& code) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    std::uint32_t least = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2, least = 0x80, code = lead & 0x1Fu;
-    else if (lead >= 0xE0 && lead <= 0xEF) length = 3, least = 0x800, code = lead & 0x0Fu;
-    else if (lead >= 0xF0 && lead <= 0xF4) length = 4, least = 0x10000, code = lead & 0x07u;
-    else return 0;
-    if (text.size() < length) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return 0;
-        code = (code << 6) | (byte(i) & 0x3Fu);
+// Well-formed UTF-8 with its controls made visible: the C1 characters are the two-byte
+// sequences C2 80 .. C2 9F.
+void append_valid(std::string& out, std::string_view utf8) {
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        const auto next = i + 1 < utf8.size() ? static_cast<unsigned char>(utf8[i + 1]) : 0u;
+        if (c < 0x20 || c == 0x7F) {
+            append_code(out, "\\x%02X", c);
+        } else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
+            append_code(out, "\\u%04X", next);
+            ++i;
+        } else {
+            out += static_cast<char>(c);
+        }
     }
-    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-    return length;
 }
 
 }  // namespace
@@ -39,23 +36,11 @@ std::string visible_text(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     while (!text.empty()) {
-        const unsigned char c = static_cast<unsigned char>(text.front());
-        if (c < 0x80) {
-            if (c < 0x20 || c == 0x7F) append_code(out, "\\x%02X", c);
-            else out += static_cast<char>(c);
-            text.remove_prefix(1);
-            continue;
-        }
-        std::uint32_t code = 0;
-        const std::size_t length = utf8_sequence(text, code);
-        if (length == 0) {
-            append_code(out, "\\x%02X", c);
-            text.remove_prefix(1);
-        } else {
-            if (code <= 0x9F) append_code(out, "\\u%04X", code);
-            else out.append(text.substr(0, length));
-            text.remove_prefix(length);
-        }
+        const std::size_t broken = first_broken_utf8(text);
+        append_valid(out, text.substr(0, broken));
+        if (broken == std::string_view::npos) break;
+        append_code(out, "\\x%02X", static_cast<unsigned char>(text[broken]));
+        text.remove_prefix(broken + 1);
     }
     return out;
 }

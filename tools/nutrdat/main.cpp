@@ -1,7 +1,9 @@
 // nutrdat: builds, checks and dumps the food tables that ORBALIX reads.
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,11 +11,14 @@
 #include "add.h"
 #include "build.h"
 #include "check.h"
+#include "data/food_name_text.h"
+#include "data/meal_file.h"
 #include "data/visible_text.h"
 #include "dump.h"
 #include "ending_signals.h"
-#include "mapping.h"
 #include "formatted.h"
+#include "mapping.h"
+#include "recipe.h"
 #include "table_file.h"
 
 namespace orbalix {
@@ -33,6 +38,8 @@ constexpr std::string_view MAIN_HELP =
     "                  make a table from a food-composition CSV\n"
     "  add BASE MINE.csv -o FILE [--replace NAME]...\n"
     "                  put foods of your own into a table\n"
+    "  recipe MEAL BASE -o FILE --name NAME [--weight G] [--replace FOOD]\n"
+    "                  make a dish of a meal file into one food of a table\n"
     "  check FILE      report every fault of a table; status 0 only when it is sound\n"
     "  dump FILE [--csv]\n"
     "                  print every food with its number and thirteen values\n"
@@ -76,6 +83,23 @@ constexpr std::string_view ADD_HELP =
     "\n"
     "  -o FILE         the table to write\n"
     "  --replace NAME  a food of BASE to give up (its name, in any case); again for more\n"
+    "  --allow-implausible\n"
+    "                  store values of more than 100 g per 100 g as given\n"
+    "  --split-hard-link\n"
+    "                  replace FILE even when it has other names (hard links)\n"
+    "  --help          show this text\n";
+
+constexpr std::string_view RECIPE_HELP =
+    "Usage: nutrdat recipe MEAL BASE -o FILE --name NAME [--weight G] [--replace FOOD]\n"
+    "Makes the foods of the meal file MEAL, read from the table BASE, into one food NAME,\n"
+    "and writes BASE with it in, as \"nutrdat add\" puts in a food of one's own. Each amount\n"
+    "per 100 g is the meal's weighted mean. With --weight, the dish weighs G grams cooked:\n"
+    "what it loses or gains in cooking is water.\n"
+    "\n"
+    "  -o FILE         the table to write\n"
+    "  --name NAME     the new food's name\n"
+    "  --weight G      the dish's weight once cooked, in grams\n"
+    "  --replace FOOD  a food of BASE to give up for it (its name, in any case)\n"
     "  --allow-implausible\n"
     "                  store values of more than 100 g per 100 g as given\n"
     "  --split-hard-link\n"
@@ -281,6 +305,78 @@ int run_add(const std::vector<std::string_view>& args) {
     return STATUS_OK;
 }
 
+// A meal file's fault as "nutrdat: MEAL:LINE: cause" (no line for a fault of the whole file).
+int meal_failed(const std::string& path, const MealFileFault& fault) {
+    std::string where = path;
+    if (fault.line > 0) where += formatted(":%d", fault.line);
+    return failed(where + ": " + fault.cause);
+}
+
+int run_recipe(const std::vector<std::string_view>& args) {
+    std::string meal_path, base_path, output, name;
+    std::vector<std::string> replace;
+    std::optional<double> weight;
+    bool named = false, split_hard_link = false;
+    Implausible implausible = Implausible::REFUSED;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view a = args[i];
+        const bool takes_value = a == "-o" || a == "--name" || a == "--weight" || a == "--replace";
+        if (takes_value && i + 1 >= args.size())
+            return usage_error(std::string(a) + (a == "-o" ? " needs a file name" : " needs a value"), "recipe");
+        if (a == "-o") output = args[++i];
+        else if (a == "--name") name = args[++i], named = true;
+        else if (a == "--replace") replace.emplace_back(args[++i]);
+        else if (a == "--weight") {
+            double grams = 0.0;
+            const std::string_view text = args[++i];
+            if (!parse_decimal(text, grams) || !(grams > 0.0) || !std::isfinite(grams))
+                return usage_error("--weight " + std::string(text) + ": not a weight in grams above 0", "recipe");
+            weight = grams;
+        }
+        else if (a == "--split-hard-link") split_hard_link = true;
+        else if (a == "--allow-implausible") implausible = Implausible::ALLOWED;
+        else if (a.starts_with("-")) return usage_error("unknown option " + std::string(a), "recipe");
+        else if (meal_path.empty()) meal_path = a;
+        else if (base_path.empty()) base_path = a;
+        else return usage_error("recipe takes a meal file and a base table: " + std::string(a), "recipe");
+    }
+    if (base_path.empty()) return usage_error("recipe takes a meal file and a base table", "recipe");
+    if (output.empty()) return usage_error("no output file given (-o FILE)", "recipe");
+    if (!named) return usage_error("no name given for the new food (--name NAME)", "recipe");
+
+    FileContent base;
+    if (!read_table(base_path, base)) return STATUS_FAILED;
+    // One byte more than a meal file may hold, so that a longer one is seen to be longer.
+    const FileContent meal_file = read_file(meal_path, MEAL_FILE_MAX_BYTES + 1, FileKind::REGULAR);
+    if (!meal_file.ok) return failed(meal_file.error);
+    const MealFileReading reading = read_meal_text(meal_file.bytes);
+    if (!reading.ok) return meal_failed(meal_path, reading.fault);
+    FoodTable foods{};
+    for (int n = 1; n <= FOOD_COUNT; ++n)
+        std::memcpy(foods[static_cast<std::size_t>(n)].bytes.data(),
+                    base.bytes.data() + (n - 1) * FOOD_RECORD_SIZE, FOOD_RECORD_SIZE);
+    const MealResolution meal = resolve_meal(reading.text, foods);
+    if (!meal.ok) return meal_failed(meal_path, meal.fault);
+    std::vector<RecipePart> parts;
+    for (int slot = 1; slot <= entry_count(meal.meal.slots); ++slot) {
+        const MealEntry& entry = meal.meal.slots[static_cast<std::size_t>(slot)];
+        parts.push_back({entry.grams, &foods[static_cast<std::size_t>(entry.food)]});
+    }
+    const RecipeFood dish = make_recipe_food(parts, name, weight, implausible);
+    warn_all(meal_path, dish.warnings);
+    if (!dish.ok) return failed(meal_path + ": " + dish.error);
+    const AddResult added = add_foods(base.bytes, {dish.food}, meal_path, {0}, replace);
+    if (!added.ok) return failed(added.error);
+    warn_all(output, added.warnings);
+    const std::string error =
+        write_output_file(output, added.table, {base.identity, meal_file.identity}, split_hard_link);
+    if (!error.empty()) return failed(error);
+    for (const std::string& n : added.notes) say(stdout, base_path + ": ", n);
+    say(stdout, formatted("wrote %s: %d foods, \"%s\" made of %zu", output.c_str(), FOOD_COUNT,
+                          food_name_to_utf8(dish.food.name()).c_str(), parts.size()));
+    return STATUS_OK;
+}
+
 int run_check(const std::vector<std::string_view>& args) {
     if (args.size() != 1 || args[0].starts_with("-"))
         return usage_error("check takes one table file", "check");
@@ -345,6 +441,7 @@ int run(int argc, char** argv) {
     };
     static constexpr Command COMMANDS[] = {
         {"build", BUILD_HELP, run_build}, {"add", ADD_HELP, run_add},
+        {"recipe", RECIPE_HELP, run_recipe},
         {"check", CHECK_HELP, run_check}, {"dump", DUMP_HELP, run_dump}};
     for (const Command& c : COMMANDS) {
         if (command != c.name) continue;
