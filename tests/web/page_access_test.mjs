@@ -146,10 +146,12 @@ test('F12 leaves the screen for the controls beside it, with a visible focus rin
     await page.keyboard.press('F12');
     const focus = await page.evaluate(() => {
       const element = document.activeElement;
+      const side = document.getElementById('side');
+      const first = side.querySelector('select, button:not(:disabled), input:not(:disabled)');
       const style = getComputedStyle(element);
-      return { id: element.id, visible: element.matches(':focus-visible'), outline: style.outlineStyle, width: parseFloat(style.outlineWidth) };
+      return { first: element === first, visible: element.matches(':focus-visible'), outline: style.outlineStyle, width: parseFloat(style.outlineWidth) };
     });
-    assert.deepEqual(focus, { id: 'table-choice', visible: true, outline: 'solid', width: 3 });
+    assert.deepEqual(focus, { first: true, visible: true, outline: 'solid', width: 3 }, 'the side\'s first control, ringed');
     assert.equal(await page.evaluate(() => window.orbalix.bytesTaken), 1, 'the program never saw F12');
     assert.match(await page.$eval('#screen-help', (help) => help.textContent), /F12\s+leaves the screen/);
   } finally {
