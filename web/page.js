@@ -2,6 +2,7 @@
 // its tones, its reports, the choice of food table, and window.orbalix for tests and pages
 // that embed it.
 import { Terminal } from './xterm.mjs';
+import { keepScreenFitted } from './screen_layout.js';
 
 // The bundled tables, as folders of the program's file system that hold a nutr.dat.
 const BUNDLED_TABLES = [
@@ -37,8 +38,9 @@ const term = new Terminal({
   letterSpacing: 0,
   customGlyphs: true,
   cursorBlink: true,
-  // The rows are kept as text in the page, and a screen reader gets them as well.
-  screenReaderMode: true,
+  // A screen reader is told in words what changed (the screen words below), not the grid's
+  // rows; xterm.js then also takes text that arrives as plain input events.
+  screenReaderMode: false,
   allowProposedApi: false,
   theme: { background: '#000000', foreground: '#aaaaaa', cursor: '#aaaaaa' },
 });
@@ -71,6 +73,7 @@ function playSquareWave(frequency, duration) {
 const orbalix = {
   tones: [],       // every tone of this run: { frequency, duration } in Hz and ms
   reports: [],     // the UTF-8 text of every report printed in this run
+  words: [],       // every announcement of this run, as the program's words
   ended: false,    // whether the program has ended (F10 and Y)
   bytesTaken: 0,   // typed bytes the program has taken in this run
   idle: false,     // whether the program waits for a key with nothing typed left to take
@@ -115,11 +118,24 @@ function makeHost() {
         if (timeoutMs >= 0) timer = setTimeout(host.wake, timeoutMs);
       });
     },
-    tone(frequency, duration) {
-      if (!host.live) return new Promise(() => {});
+    inputWaiting() {
+      return host.live && host.input.length > 0;
+    },
+    sound(frequency, duration) {
+      if (!host.live) return;
       orbalix.tones.push({ frequency, duration });
       playSquareWave(frequency, duration);
+    },
+    sleep(duration) {
+      if (!host.live) return new Promise(() => {});
       return new Promise((resolve) => setTimeout(resolve, duration));
+    },
+    announce(bytes) {
+      if (!host.live) return;
+      const words = new TextDecoder('utf-8').decode(bytes);
+      orbalix.words.push(words);
+      sayScreenWords(words);
+      noteQuestion(words);
     },
     report(bytes) {
       if (!host.live) return;
@@ -130,9 +146,13 @@ function makeHost() {
     ended(status) {
       if (!host.live) return;
       orbalix.ended = true;
-      $('ended-how').textContent = status === 0
+      // The blacked-out screen keeps no cursor.
+      term.write('\x1b[?25l');
+      const how = status === 0
         ? 'The program was left with F10. The meal it held is gone.'
         : 'The program could not read its food table. Choose another table beside the screen, or start again.';
+      $('ended-how').textContent = how;
+      sayScreenWords(`ORBALIX has ended. ${how}`);
       $('ended').hidden = false;
       $('start-again').focus();
     },
@@ -150,21 +170,54 @@ function typeBytes(data) {
   run.give(typeof data === 'string' ? encoder.encode(data) : data);
 }
 
-// The table's bytes, for a table that does not come with the page: an address that cannot
-// be fetched gives none, so the program reports that it cannot open nutr.dat. Only addresses
-// beside the page are fetched: a link to the page cannot make it ask another site.
-async function outsideTableBytes(table) {
-  if (table.bytes) return table.bytes;
-  if (table.url.origin !== location.origin) {
-    tableMessage(`${table.label}: only a table served beside this page can be opened by its address`);
-    return null;
+// ---- words for screen readers -------------------------------------------------------------------
+// The program's words for what changed: lines, and tables as tab-separated lines (the column
+// names first, the line before them the caption), put in the polite live region.
+function sayScreenWords(words) {
+  const region = $('screen-words');
+  const parts = [];
+  const lines = words.split('\n');
+  for (let i = 0; i < lines.length; i++) {
+    if (!lines[i + 1]?.includes('\t')) {
+      const p = document.createElement('p');
+      p.textContent = lines[i];
+      parts.push(p);
+      continue;
+    }
+    const table = document.createElement('table');
+    table.createCaption().textContent = lines[i];
+    let j = i + 1;
+    for (; j < lines.length && lines[j].includes('\t'); j++) {
+      const row = (j === i + 1 ? table.createTHead() : table.tBodies[0] ?? table.createTBody()).insertRow();
+      for (const text of lines[j].split('\t')) {
+        const cell = document.createElement(j === i + 1 ? 'th' : 'td');
+        if (j === i + 1) cell.scope = 'col';
+        cell.textContent = text;
+        row.append(cell);
+      }
+    }
+    parts.push(table);
+    i = j - 1;
   }
+  region.replaceChildren(...parts);
+}
+
+// ---- the table a run starts on ------------------------------------------------------------------
+// The table's bytes, for a table that does not come with the page, or why there are none: an
+// address that cannot be fetched gives none, so the program reports that it cannot open
+// nutr.dat. Only addresses beside the page are fetched: a link to the page cannot make it ask
+// another site.
+async function outsideTableBytes(table) {
+  if (table.bytes) return { bytes: table.bytes };
+  if (!table.url) return { cause: 'this is not an address a table can be fetched from' };
+  if (table.url.origin !== location.origin)
+    return { cause: 'only a table served beside this page can be opened by its address' };
   try {
     const response = await fetch(table.url);
-    if (!response.ok) return null;
-    return new Uint8Array(await response.arrayBuffer());
-  } catch {
-    return null;
+    if (!response.ok) return {};
+    return { bytes: new Uint8Array(await response.arrayBuffer()) };
+  } catch (error) {
+    return { cause: `it could not be fetched (${error.message})` };
   }
 }
 
@@ -173,21 +226,26 @@ async function start(table) {
   currentTable = table;
   orbalix.tones = [];
   orbalix.reports = [];
+  orbalix.words = [];
   orbalix.ended = false;
   orbalix.bytesTaken = 0;
   orbalix.idle = false;
   orbalix.table = table.folder ?? table.label;
   if (table.folder) choice.value = table.folder;
   $('ended').hidden = true;
+  $('screen-words').replaceChildren();
   $('table-status').textContent = `Foods from: ${table.label ?? BUNDLED_TABLES.find((t) => t.folder === table.folder)?.label}`;
   term.reset();
   term.focus();
 
   const host = makeHost();
   run = host;
-  const bytes = table.folder ? null : await outsideTableBytes(table);
+  const { bytes = null, cause = null } = table.folder ? {} : await outsideTableBytes(table);
   if (!host.live) return;
-  await createOrbalix({
+  // A cause the page knows replaces the program's own, which could only say that the file
+  // is not there.
+  if (cause) tableMessage(`Error Opening NUTR.DAT: ${table.label}: ${cause}`);
+  host.module = await createOrbalix({
     orbalixHost: host,
     arguments: [table.folder ?? OWN_TABLE_FOLDER, table.label ?? 'nutr.dat'],
     preRun: [
@@ -200,7 +258,7 @@ async function start(table) {
     print: (line) => console.log(line),
     // What the program says on its error output (why a table failed) is shown beside it.
     printErr: (line) => {
-      if (host.live) tableMessage(line);
+      if (host.live && !cause) tableMessage(line);
     },
   });
 }
@@ -209,15 +267,38 @@ async function start(table) {
 term.onData((data) => typeBytes(data));
 term.onBinary((data) => typeBytes(Uint8Array.from(data, (c) => c.charCodeAt(0) & 0xff)));
 
+// The key that leaves the screen: one the program never acts on, so that the keyboard is
+// never trapped in it (Tab and Shift+Tab are the program's keys).
+const LEAVE_KEY = 'F12';
+function leaveScreen() {
+  const target = $('side').querySelector('select, button:not(:disabled), input');
+  target.focus({ focusVisible: true });
+  target.scrollIntoView({ block: 'nearest' });
+}
+
 // xterm.js turns the function keys into their sequences; the browser must not act on them too.
 term.attachCustomKeyEventHandler((event) => {
+  if (event.key === LEAVE_KEY) {
+    if (event.type === 'keydown') {
+      event.preventDefault();
+      leaveScreen();
+    }
+    return false;
+  }
   if (event.type === 'keydown' && PROGRAM_FUNCTION_KEY.test(event.key)) event.preventDefault();
   return true;
 });
-// A function key pressed while the focus is elsewhere on the page goes to the program too.
+// A function key pressed while the focus is elsewhere on the page goes to the program too;
+// Esc closes the print view.
 window.addEventListener('keydown', (event) => {
+  if (!$('print-view').hidden) {
+    if (event.key === 'Escape') {
+      event.preventDefault();
+      closePrintView();
+    }
+    return;
+  }
   if (!PROGRAM_FUNCTION_KEY.test(event.key) || event.target === term.textarea) return;
-  if (!$('print-view').hidden) return;
   event.preventDefault();
   typeBytes(KEY_BYTES[event.key]);
   term.focus();
@@ -232,38 +313,21 @@ for (const button of document.querySelectorAll('#key-buttons button')) {
   });
 }
 
-// ---- the screen, scaled to the window ----------------------------------------------------------
-let fitPending = false;
-function fitScreen() {
-  fitPending = false;
-  const area = $('screen-area');
-  const screen = term.element?.querySelector('.xterm-screen');
-  if (!screen) return;
-  const width = area.clientWidth;
-  const height = area.clientHeight;
-  // Cells grow with the font size: scale from the size in use, then step down until it fits.
-  const current = term.options.fontSize;
-  let size = Math.max(6, Math.floor(current * Math.min(width / screen.offsetWidth, height / screen.offsetHeight)));
-  term.options.fontSize = size;
-  while (size > 6 && (screen.offsetWidth > width || screen.offsetHeight > height)) {
-    size -= 1;
-    term.options.fontSize = size;
-  }
-}
-function scheduleFit() {
-  if (fitPending) return;
-  fitPending = true;
-  requestAnimationFrame(fitScreen);
-}
-window.addEventListener('resize', scheduleFit);
-
 // ---- the report -------------------------------------------------------------------------------
 let lastReport = null;
+let printAsked = false;  // the print question was asked, and no report has come since
 
+// The report's file name: the date and time to the second, and a number after it for a
+// second report within the same second.
+let lastReportStem = '';
+let reportsInStem = 0;
 function reportFileName(date) {
   const two = (n) => String(n).padStart(2, '0');
-  return `orbalix-report-${date.getFullYear()}-${two(date.getMonth() + 1)}-${two(date.getDate())}` +
-    `-${two(date.getHours())}${two(date.getMinutes())}.txt`;
+  const stem = `orbalix-report-${date.getFullYear()}-${two(date.getMonth() + 1)}-${two(date.getDate())}` +
+    `-${two(date.getHours())}${two(date.getMinutes())}${two(date.getSeconds())}`;
+  reportsInStem = stem === lastReportStem ? reportsInStem + 1 : 1;
+  lastReportStem = stem;
+  return reportsInStem === 1 ? `${stem}.txt` : `${stem}-${reportsInStem}.txt`;
 }
 
 function download(report) {
@@ -277,11 +341,25 @@ function download(report) {
 }
 
 function offerReport(text) {
+  printAsked = false;
   lastReport = { text, name: reportFileName(new Date()) };
   download(lastReport);
   $('report-status').textContent = `Downloaded as ${lastReport.name}.`;
   $('download-report').disabled = false;
   $('print-report').disabled = false;
+}
+
+// F5's question, and what came of it: a print of an empty meal, or one answered N, gives no
+// report, and the side must not go on naming an older one as the latest.
+function noteQuestion(words) {
+  if (words.startsWith('PRINT: Sure')) {
+    printAsked = true;
+    return;
+  }
+  if (!printAsked) return;
+  printAsked = false;
+  $('report-status').textContent = 'The last F5 printed nothing (the meal is empty, or it was answered N).' +
+    (lastReport ? ` The report before it, ${lastReport.name}, can still be downloaded again.` : '');
 }
 
 // The report's pages (split at its form feeds) for the browser's own print dialog.
@@ -321,9 +399,21 @@ function tableMessage(line) {
   $('table-status').append(message);
 }
 
+// How many entries the running program's meal holds (0 when there is no program).
+function mealEntries() {
+  if (orbalix.ended) return 0;
+  return run?.module?._orbalix_meal_entry_count?.() ?? 0;
+}
+
+// The question asked before the program starts again on another table.
+function restartQuestion() {
+  const entries = mealEntries();
+  if (entries === 0) return 'Start ORBALIX again on this table?';
+  return `Start ORBALIX again on this table? The meal entered so far (${entries} ${entries === 1 ? 'entry' : 'entries'}) is lost.`;
+}
+
 function confirmRestart() {
-  return orbalix.ended ||
-    window.confirm('Start ORBALIX again on this table? The meal entered so far is lost.');
+  return orbalix.ended || window.confirm(restartQuestion());
 }
 
 choice.addEventListener('change', () => {
@@ -355,7 +445,21 @@ $('start-again').addEventListener('click', () => start(currentTable));
 
 // ---- start ----------------------------------------------------------------------------------
 term.open($('terminal'));
-fitScreen();
+// The grid is for the eyes; a screen reader hears the screen words instead.
+term.element.querySelector('.xterm-screen').setAttribute('aria-hidden', 'true');
+term.textarea.setAttribute('aria-label', 'ORBALIX keyboard: type here');
+term.textarea.setAttribute('aria-describedby', 'screen-help');
+keepScreenFitted(term);
+
+// A table given by its address: an address that cannot be read as one still starts the
+// program, which then cannot open its table.
+function tableFromAddress(address) {
+  try {
+    return { label: address, url: new URL(address, location.href) };
+  } catch {
+    return { label: address, url: null };
+  }
+}
 
 const tableAddress = new URLSearchParams(location.search).get('table');
 if (tableAddress) {
@@ -363,11 +467,26 @@ if (tableAddress) {
   option.dataset.own = '';
   choice.add(option);
   choice.value = '';
-  start({ label: tableAddress, url: new URL(tableAddress, location.href) });
+  start(tableFromAddress(tableAddress));
 } else {
   start({ folder: BUNDLED_TABLES[0].folder });
 }
 
+// ---- working offline ----------------------------------------------------------------------------
+// The service worker serves the site's files from its cache. A new version it has fetched
+// waits until this page unloads, and the next load starts on it.
+async function keepOffline() {
+  const registration = await navigator.serviceWorker.register('service_worker.js', { updateViaCache: 'none' });
+  const sayReady = () => {
+    if (!registration.waiting || !navigator.serviceWorker.controller) return;
+    $('update-status').textContent = 'A new version of ORBALIX is ready: it is used from the next load of this page.';
+  };
+  sayReady();
+  registration.addEventListener('updatefound', () => {
+    registration.installing?.addEventListener('statechange', sayReady);
+  });
+  window.addEventListener('pagehide', () => registration.waiting?.postMessage('take-over'));
+}
 if ('serviceWorker' in navigator) {
-  window.addEventListener('load', () => navigator.serviceWorker.register('service_worker.js').catch(() => {}));
+  window.addEventListener('load', () => keepOffline().catch(() => {}));
 }

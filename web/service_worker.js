@@ -1,33 +1,44 @@
-// Keeps the page working without a network once it has been visited: every file of the
-// folder is kept on install, and each request goes to the network first (so a new version
-// is picked up at once) and falls back to the kept copy when the network cannot answer.
-const CACHE = 'orbalix';
-const FILES = [
-  './', 'index.html', 'page.js', 'page.css', 'xterm.mjs', 'xterm.css', 'orbalix.js',
-  'orbalix.wasm', 'orbalix.data', 'manifest.webmanifest', 'icon.svg',
-];
+// Keeps the page working without a network, and as fast on a network that hangs, once it has
+// been visited. The build puts SITE_VERSION and SITE_FILES (the site's own files) above this
+// text. Each build's files are kept together in a cache of their own and served from it
+// first; the browser looks for a new worker in the background, which fetches its build's
+// files whole before it takes over, and it takes over only between two loads of the page,
+// so a page never mixes the files of two builds. Nothing else is kept: no table given by
+// its address, no file of the user's, no copy of the page with a query string.
+const CACHE = `orbalix-${SITE_VERSION}`;
+const SCOPE = new URL('./', self.location).href;
+const KEPT = new Set(SITE_FILES.map((name) => new URL(name, SCOPE).href));
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(CACHE).then((cache) =>
+    cache.addAll(SITE_FILES.map((name) => new Request(name, { cache: 'reload' })))));
 });
 
 self.addEventListener('activate', (event) => {
-  event.waitUntil(self.clients.claim());
+  event.waitUntil((async () => {
+    for (const name of await caches.keys()) if (name !== CACHE) await caches.delete(name);
+    await self.clients.claim();
+  })());
+});
+
+// The page asks a new worker that is waiting to take over as it unloads, so the next load
+// is served the new build.
+self.addEventListener('message', (event) => {
+  if (event.data === 'take-over') self.skipWaiting();
 });
 
 self.addEventListener('fetch', (event) => {
   const request = event.request;
-  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  if (request.method !== 'GET') return;
+  const url = new URL(request.url);
+  url.hash = '';
+  // A load of the page, with or without a query string, is the page itself.
+  const page = request.mode === 'navigate' && url.origin === self.location.origin &&
+    (url.pathname === new URL(SCOPE).pathname || url.pathname.endsWith('/index.html'));
+  const key = page ? new URL('index.html', SCOPE).href : url.search === '' ? url.href : null;
+  if (key === null || !KEPT.has(key)) return;  // not a file of the site: the network's
   event.respondWith((async () => {
-    const cache = await caches.open(CACHE);
-    try {
-      const response = await fetch(request);
-      if (response.ok) await cache.put(request, response.clone());
-      return response;
-    } catch (error) {
-      const kept = await cache.match(request, { ignoreSearch: request.mode === 'navigate' });
-      if (kept) return kept;
-      throw error;
-    }
+    const kept = await (await caches.open(CACHE)).match(key);
+    return kept ?? fetch(request);
   })());
 });

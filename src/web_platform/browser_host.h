@@ -11,12 +11,16 @@ extern "C" {
 void orbalix_host_write(const std::uint8_t* bytes, std::size_t count);
 // Copies up to capacity typed bytes that the page holds into bytes; returns how many.
 std::size_t orbalix_host_take_input(std::uint8_t* bytes, std::size_t capacity);
+// Whether the page holds typed bytes that have not been taken yet.
+bool orbalix_host_input_waiting();
 // Waits until typed bytes arrive, or timeout_ms have passed (never, when negative).
 void orbalix_host_wait_input(int timeout_ms);
-// Plays a square wave of this pitch and length and waits as long.
-void orbalix_host_tone(int frequency_hz, int duration_ms);
-// Plays a square wave of this pitch and length without waiting.
-void orbalix_host_start_tone(int frequency_hz, int duration_ms);
+// Starts a square wave of this pitch and length, and returns at once.
+void orbalix_host_sound(int frequency_hz, int duration_ms);
+// Waits duration_ms.
+void orbalix_host_sleep(int duration_ms);
+// Hands over, as UTF-8, the words for what the screen now shows (see ScreenNarrator).
+void orbalix_host_announce(const char* text, std::size_t length);
 // Hands over one printed report as UTF-8 text.
 void orbalix_host_report(const char* text, std::size_t length);
 // Tells the page that the program has ended, with its exit status (0 after F10, 1 after a

@@ -12,13 +12,19 @@ mergeInto(LibraryManager.library, {
       return Module.orbalixHost.waitInput(timeoutMs);
     });
   },
-  orbalix_host_tone: function (frequencyHz, durationMs) {
+  orbalix_host_input_waiting: function () {
+    return Module.orbalixHost.inputWaiting();
+  },
+  orbalix_host_sound: function (frequencyHz, durationMs) {
+    Module.orbalixHost.sound(frequencyHz, durationMs);
+  },
+  orbalix_host_sleep: function (durationMs) {
     return Asyncify.handleAsync(function () {
-      return Module.orbalixHost.tone(frequencyHz, durationMs);
+      return Module.orbalixHost.sleep(durationMs);
     });
   },
-  orbalix_host_start_tone: function (frequencyHz, durationMs) {
-    Module.orbalixHost.tone(frequencyHz, durationMs);  // its end is not waited for
+  orbalix_host_announce: function (text, length) {
+    Module.orbalixHost.announce(HEAPU8.slice(text, text + length));
   },
   orbalix_host_report: function (text, length) {
     Module.orbalixHost.report(HEAPU8.slice(text, text + length));

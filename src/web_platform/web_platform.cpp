@@ -1,7 +1,8 @@
 #include "web_platform/web_platform.h"
 
-#include "console/cp437_text.h"
 #include "clock/monotonic_clock.h"
+#include "console/cp437_text.h"
+#include "console/sound_cues.h"
 #include "web_platform/browser_host.h"
 
 namespace orbalix {
@@ -25,6 +26,7 @@ WebPlatform::WebPlatform() : renderer_{PAGE_TERMINAL} {
 }
 
 void WebPlatform::present(const Screen& screen) {
+    narrator_.presented(screen);
     renderer_.render(screen, frame_);
     if (!frame_.empty())
         orbalix_host_write(reinterpret_cast<const std::uint8_t*>(frame_.data()), frame_.size());
@@ -37,24 +39,38 @@ bool WebPlatform::take_input() {
     return count > 0;
 }
 
+bool WebPlatform::keys_waiting() {
+    return decoder_.has_key() || orbalix_host_input_waiting();
+}
+
 KeyStroke WebPlatform::wait_key() {
     for (;;) {
         // New bytes are taken only when no key is ready, so the decoder's queue never fills.
         if (const std::optional<KeyStroke> key = decoder_.next(monotonic_ms())) return *key;
         if (take_input()) continue;
+        // Nothing typed is left: what the screen now shows is said once, not at every key of
+        // a paste.
+        const std::string words = narrator_.take_words();
+        if (!words.empty()) orbalix_host_announce(words.data(), words.size());
         // The decoder's wait for a lone Esc is the only time-out.
         orbalix_host_wait_input(decoder_.wait_ms(monotonic_ms()));
     }
 }
 
-bool WebPlatform::keys_waiting() { return decoder_.has_key(); }
+void WebPlatform::note_tone(int frequency_hz, int duration_ms) {
+    if (frequency_hz == REJECTED_KEY_CUE.frequency_hz && duration_ms == REJECTED_KEY_CUE.duration_ms)
+        narrator_.key_refused();
+}
 
 void WebPlatform::tone(int frequency_hz, int duration_ms) {
-    orbalix_host_tone(frequency_hz, duration_ms);
+    note_tone(frequency_hz, duration_ms);
+    orbalix_host_sound(frequency_hz, duration_ms);
+    orbalix_host_sleep(duration_ms);
 }
 
 void WebPlatform::start_tone(int frequency_hz, int duration_ms) {
-    orbalix_host_start_tone(frequency_hz, duration_ms);
+    note_tone(frequency_hz, duration_ms);
+    orbalix_host_sound(frequency_hz, duration_ms);
 }
 
 bool WebPlatform::printer_open() {

@@ -132,7 +132,7 @@ describe('a meal typed into the page', () => {
       if (files.length === 0) await new Promise((resolve) => setTimeout(resolve, 50));
     }
     assert.equal(files.length, 1);
-    assert.match(files[0], new RegExp(`^orbalix-report-${day}-\\d{4}\\.txt$`));
+    assert.match(files[0], new RegExp(`^orbalix-report-${day}-\\d{6}\\.txt$`));
     assert.equal(readFileSync(join(downloads, files[0]), 'utf8'), scenario.report);
   });
 
@@ -169,25 +169,31 @@ test('the other bundled table, chosen beside the screen, restarts the program on
   const other = scenarioOn('ifct2017');
   const page = await openPage(browser.browser, server.url);
   try {
+    const questions = [];
+    let asked = 0;
+    page.on('dialog', (dialog) => {
+      questions.push(dialog.message());
+      return ++asked <= 2 ? dialog.dismiss() : dialog.accept();
+    });
+    // An empty meal: the question does not say that one is lost.
+    await page.select('#table-choice', '/data/ifct2017');
+    assert.equal(questions.length, 1);
+    assert.doesNotMatch(questions.shift(), /lost/);
     const food = bytesOf(scenario.steps[1].input);
     await pressKeysFor(page, food);
     await settle(page, food.length);
     const entered = (await readScreen(page)).rows;
-    const questions = [];
-    page.on('dialog', (dialog) => {
-      questions.push(dialog.message());
-      return questions.length === 1 ? dialog.dismiss() : dialog.accept();
-    });
     // Refused: the program goes on with its meal, the choice shows its table again.
     await page.select('#table-choice', '/data/ifct2017');
     assert.equal(questions.length, 1);
-    assert.match(questions[0], /meal .* lost/);
+    assert.match(questions[0], /meal entered so far \(1 entry\) is lost/);
     assert.deepEqual(await page.evaluate(() => [window.orbalix.table, window.orbalix.bytesTaken]), ['/data', food.length]);
     assert.equal(await page.$eval('#table-choice', (select) => select.value), '/data');
     assert.deepEqual((await readScreen(page)).rows, entered);
     // Accepted: a fresh program on the other table.
     await page.select('#table-choice', '/data/ifct2017');
     await assertRunsOn(page, '/data/ifct2017', other);
+    assert.match(questions[1], /meal .* lost/);
   } finally {
     await page.close();
   }
@@ -293,9 +299,11 @@ describe('a table that cannot be read', () => {
     { how: '?table= an address that is missing', address: '?table=fixtures/none.dat', message: ' Error Opening NUTR.DAT - Press Any Key',
       cause: 'Error Opening NUTR.DAT: fixtures/none.dat: No such file or directory' },
     { how: '?table= an address on another site, which is not asked', address: '?table=http://192.0.2.1/nutr.dat',
-      message: ' Error Opening NUTR.DAT - Press Any Key', cause: 'only a table served beside this page' },
+      message: ' Error Opening NUTR.DAT - Press Any Key', cause: '^Error Opening NUTR.DAT: http://192.0.2.1/nutr.dat: only a table served beside this page' },
     { how: '?table= a short file', address: '?table=fixtures/short.dat', message: ' Error Reading NUTR.DAT - Press Any Key',
       cause: 'Error Reading NUTR.DAT: fixtures/short.dat: 5000 bytes, but a food table holds' },
+    { how: '?table= a malformed address', address: '?table=http://%5B', message: ' Error Opening NUTR.DAT - Press Any Key',
+      cause: 'Error Opening NUTR.DAT: http://\\[: this is not an address' },
   ];
   for (const c of CASES) {
     test(c.how, async () => {
@@ -311,11 +319,13 @@ describe('a table that cannot be read', () => {
         const shown = await readScreen(page);
         assert.equal(shown.rows[23].slice(4).trimEnd(), c.message, 'the message at column 5 of row 24');
         assert.deepEqual(await page.evaluate(() => window.orbalix.tones), [{ frequency: 500, duration: 120 }]);
-        // The screen's rows are also text of the page, which a screen reader reads out.
-        await page.waitForFunction((text) => document.querySelector('.xterm-accessibility-tree')?.textContent.includes(text),
+        // The message in the words a screen reader hears.
+        await page.waitForFunction((text) => document.getElementById('screen-words').textContent.includes(text),
           { timeout: 5000 }, c.message.trim());
-        // Beside the screen, the cause in words.
-        assert.match(await page.$eval('#table-status', (status) => status.textContent), new RegExp(c.cause));
+        // Beside the screen, the cause in words, once.
+        const causes = await page.$$eval('#table-status .program-message', (lines) => lines.map((l) => l.textContent));
+        assert.equal(causes.length, 1, `one cause: ${causes.join(' | ')}`);
+        assert.match(causes[0], new RegExp(c.cause));
         const elsewhere = await page.evaluate(() => performance.getEntriesByType('resource')
           .map((entry) => entry.name).filter((address) => !address.startsWith(location.origin)));
         assert.deepEqual(elsewhere, []);

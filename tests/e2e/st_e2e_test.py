@@ -1,0 +1,147 @@
+"""ORBALIX in st on a private virtual X server. st's Delete key sends CSI P until a program
+turns keypad-transmit mode on, and CSI 3 ~ after: pressed as on a keyboard, Delete removes an
+analysis page's entry and does not open the help on the main screen. The screen is read back
+as text: st prints its whole screen to its I/O file on Shift+Print."""
+
+import os
+import subprocess
+import tempfile
+import time
+import unittest
+from pathlib import Path
+
+from food_table_fixture import write_food_table
+from tmux_harness import orbalix_binary
+from x_display import VirtualDisplay, stop_process
+
+DEFAULT_TIMEOUT = 5.0
+POLL_INTERVAL = 0.05
+ROWS = 25
+
+
+class StWindow:
+    """st of 80 x 25 at the top left of display, running command in cwd; a context manager
+    that closes the window."""
+
+    def __init__(self, display, command, cwd):
+        self.io_path = Path(cwd, "st-io")
+        self.env = display.env(LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        with open(os.path.join(cwd, "st.log"), "w") as log:
+            self.st = subprocess.Popen(
+                ["stterm", "-o", str(self.io_path), "-g", "80x25+0+0",
+                 "-f", "Monospace:pixelsize=12:antialias=false", "-e", *command],
+                cwd=cwd, env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                stderr=log)
+        try:
+            self.window = self.xdotool("search", "--sync", "--onlyvisible", "--pid",
+                                       str(self.st.pid)).split()[0]
+            self.xdotool("windowfocus", "--sync", self.window)
+        except Exception as failure:
+            self.close()
+            log = Path(cwd, "st.log").read_text(errors="replace").strip()
+            raise RuntimeError(f"st's window did not come up; st said: {log}") from failure
+
+    def xdotool(self, *args):
+        try:
+            done = subprocess.run(["xdotool", *args], env=self.env, capture_output=True,
+                                  text=True, timeout=DEFAULT_TIMEOUT * 2, check=False)
+        except subprocess.TimeoutExpired:
+            raise RuntimeError(f"xdotool {' '.join(args)}: no answer") from None
+        if done.returncode != 0:
+            raise RuntimeError(f"xdotool {' '.join(args)}: {done.stderr.strip()}")
+        return done.stdout
+
+    def press(self, *keys):
+        """Presses keys by their X names: "Delete", "Return", "F3", "y"."""
+        self.xdotool("key", "--delay", "20", *keys)
+
+    def type_text(self, text):
+        self.xdotool("type", "--delay", "20", text)
+
+    def screen_rows(self):
+        """The 25 rows as st prints them (trailing blanks dropped). Only the lines printed
+        after this call are read, so frames recorded before it do not count."""
+        start = self.io_path.stat().st_size if self.io_path.exists() else 0
+        self.press("shift+Print")
+        deadline = time.monotonic() + DEFAULT_TIMEOUT
+        while True:
+            data = self.io_path.read_bytes()[start:] if self.io_path.exists() else b""
+            lines = data.decode("utf-8", errors="replace").split("\n")
+            if len(lines) > ROWS:
+                return [line.rstrip() for line in lines[-ROWS - 1:-1]]
+            if time.monotonic() > deadline:
+                raise AssertionError("st printed no screen")
+            time.sleep(POLL_INTERVAL)
+
+    def wait_until(self, predicate, what, timeout=DEFAULT_TIMEOUT):
+        """Reads the screen until predicate(rows) holds; returns those rows."""
+        deadline = time.monotonic() + timeout
+        while True:
+            rows = self.screen_rows()
+            if predicate(rows):
+                return rows
+            if time.monotonic() > deadline:
+                shown = "\n".join(rows)
+                raise AssertionError(f"gave up waiting for {what}; st shows:\n{shown}")
+            time.sleep(POLL_INTERVAL)
+
+    def close(self):
+        stop_process(self.st)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+def page_line(rows):
+    """The analysis page's entry line: its number and food."""
+    return rows[6][12:80].rstrip()
+
+
+class OrbalixInSt(unittest.TestCase):
+    def setUp(self):
+        self.display = VirtualDisplay()
+        self.addCleanup(self.display.close)
+        folder = tempfile.TemporaryDirectory(prefix="orbalix-st-")
+        self.addCleanup(folder.cleanup)
+        write_food_table(folder.name)
+        self.st = StWindow(self.display, [orbalix_binary()], folder.name)
+        self.addCleanup(self.st.close)
+
+    def add_entry(self, letters, food, grams):
+        """Types letters until food heads the list, takes it and gives its weight; returns
+        once the Food field is empty again."""
+        self.st.type_text(letters)
+        self.st.wait_until(lambda rows: rows[10].strip(" ║") == food, f"{food} first")
+        self.st.press("Return")
+        self.st.type_text(str(grams))
+        self.st.press("Return")
+        self.st.wait_until(lambda rows: rows[7].strip(" ║") == "Food:", f"{food} taken")
+
+    def test_delete_removes_an_entry_and_never_opens_the_help(self):
+        self.st.wait_until(lambda rows: rows[23].endswith("F10 - Exit"), "the main screen")
+        # Delete on the main screen: had it been taken for F1, the help would hold the
+        # keyboard and the letter after it would not choose BANANA.
+        self.st.press("Delete")
+        self.add_entry("B", "BANANA", 100)
+        self.assertFalse(any("H E L P" in row for row in self.st.screen_rows()))
+        self.add_entry("A", "APPLE", 50)
+
+        self.st.press("F3")
+        self.st.wait_until(lambda rows: page_line(rows) == " 1 _______ BANANA", "page 1")
+        self.st.press("Next")
+        self.st.wait_until(lambda rows: page_line(rows) == " 2 _______ APPLE", "page 2")
+        self.st.press("Delete")
+        self.st.wait_until(lambda rows: "DELETE : Sure (Y/N) ?" in rows[13], "the question")
+        self.st.press("y")
+        # The last entry gone, the page before it shows, and no second page is left.
+        self.st.wait_until(lambda rows: page_line(rows) == " 1 _______ BANANA", "page 1 again")
+        self.st.press("Next")
+        time.sleep(0.2)
+        self.assertEqual(page_line(self.st.screen_rows()), " 1 _______ BANANA")
+
+
+if __name__ == "__main__":
+    unittest.main()

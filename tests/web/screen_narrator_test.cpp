@@ -1,0 +1,113 @@
+#include "web_platform/screen_narrator.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/main_loop.h"
+#include "app/program.h"
+#include "console/frame_screens.h"
+#include "console/sound_cues.h"
+#include "support/food_fixtures.h"
+#include "support/scripted_platform.h"
+
+namespace orbalix {
+namespace {
+
+// The scripted platform with a narrator fed as the web platform feeds it: every presented
+// screen, every refused-key cue, and the words taken each time the program waits for a key.
+class NarratedPlatform : public ScriptedPlatform {
+public:
+    void present(const Screen& screen) override {
+        ScriptedPlatform::present(screen);
+        narrator.presented(screen);
+    }
+    void tone(int frequency_hz, int duration_ms) override {
+        if (frequency_hz == REJECTED_KEY_CUE.frequency_hz && duration_ms == REJECTED_KEY_CUE.duration_ms)
+            narrator.key_refused();
+        ScriptedPlatform::tone(frequency_hz, duration_ms);
+    }
+    KeyStroke wait_key() override {
+        std::string words = narrator.take_words();
+        if (!words.empty()) said.push_back(std::move(words));
+        return ScriptedPlatform::wait_key();
+    }
+    ScreenNarrator narrator;
+    std::vector<std::string> said;  // the words of each wait, when there were any
+};
+
+struct NarratedProgram {
+    NarratedProgram() {
+        session.foods = make_food_table({"APPLE", "BREAD", "CHEESE"});
+        set_attribute(session.console, 0x0F);
+        draw_main_screen(session.console);
+    }
+    NarratedPlatform platform;
+    Session session{platform};
+};
+
+bool holds_box_drawing(const std::string& utf8) {
+    // U+2500..U+259F (box drawing, blocks, shades) are E2 94 80 .. E2 96 9F in UTF-8.
+    for (std::size_t i = 0; i + 1 < utf8.size(); ++i)
+        if (static_cast<unsigned char>(utf8[i]) == 0xE2 && (static_cast<unsigned char>(utf8[i + 1]) & 0xFC) == 0x94)
+            return true;
+    return false;
+}
+
+TEST(ScreenNarrator, SaysWhatEachKeyChangedOnTheWayThroughAMeal) {
+    NarratedProgram p;
+    p.platform.type("bx");
+    p.platform.add_keys({KEY_DOWN, KEY_ENTER, '2', '5', KEY_ENTER, KEY_F1, KEY_ESC, KEY_F3, KEY_ESC, 'x',
+                         KEY_F10, 'n'});
+    EXPECT_THROW(run_main_loop(p.session), InputClosed);
+    const std::vector<std::string> expected = {
+        "Food: none typed.\nHighlighted food: APPLE.",
+        "Food: B.\nHighlighted food: BREAD.",
+        "No food begins with BX.",
+        "Food: C.\nHighlighted food: CHEESE.",
+        "Chosen food: CHEESE. Type its weight in grams.\nWeight: none typed.",
+        "Weight: 2 grams.",
+        "Weight: 25 grams.",
+        "Food: none typed.\nHighlighted food: APPLE.",
+        "Help.\nEsc - Clear Input(s) & Re-Enter.\nUp, Down - Scroll Through Foods.\nEnter - Select.\n"
+        "F3 - Displays Nutritional Analysis.\nF5 - Prints Nutritional Analysis.\nF8 - Clears All Entries.\n"
+        "F10 - Exits Program.\nEsc To Exit.",
+        "Main screen.\nFood: none typed.\nHighlighted food: APPLE.",
+    };
+    ASSERT_GE(p.platform.said.size(), expected.size() + 4);
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(p.platform.said[i], expected[i]) << "wait " << i;
+
+    // The entry's page and the totals as tables: caption, column names, one row per nutrient.
+    const std::string& page = p.platform.said[expected.size()];
+    EXPECT_EQ(page.substr(0, page.find("\nFat")),
+              "Analysis, entry 1: CHEESE, weight 25 g\nNutrient\tAmount\tUnit\nProtein\t0.752\tg");
+    EXPECT_NE(page.find("\nCholesterol\t"), std::string::npos) << page;
+    const std::string& totals = p.platform.said[expected.size() + 1];
+    EXPECT_EQ(totals.substr(0, totals.find("\nFat")), "Totals of the meal\nNutrient\tAmount\tUnit\nProtein\t0.752\tg");
+    EXPECT_EQ(p.platform.said[expected.size() + 2], "Main screen.\nFood: none typed.\nHighlighted food: APPLE.");
+    EXPECT_EQ(p.platform.said[expected.size() + 3], "EXIT: Sure (Y/N) ?");
+    for (const std::string& words : p.platform.said) EXPECT_FALSE(holds_box_drawing(words)) << words;
+}
+
+TEST(ScreenNarrator, SaysNothingWhenAKeyChangedNothing) {
+    NarratedProgram p;
+    p.platform.add_keys({KEY_UP, KEY_UP, KEY_F1, 'x', KEY_ESC});
+    EXPECT_THROW(run_main_loop(p.session), InputClosed);
+    // Up on the first food, and a key the help window does not take, change nothing.
+    ASSERT_EQ(p.platform.said.size(), 3u);
+    EXPECT_EQ(p.platform.said[1].substr(0, 6), "Help.\n");
+    EXPECT_EQ(p.platform.said[2].substr(0, 13), "Main screen.\n");
+}
+
+TEST(ScreenNarrator, SaysTheLoadFailure) {
+    NarratedPlatform platform;
+    Session session{platform};
+    platform.type("x");
+    (void)run_program(session, "no-such-table.dat");
+    ASSERT_FALSE(platform.said.empty());
+    EXPECT_EQ(platform.said.back(), "Error Opening NUTR.DAT - Press Any Key.");
+}
+
+}  // namespace
+}  // namespace orbalix

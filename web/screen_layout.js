@@ -1,0 +1,61 @@
+// Keeps the 80x25 screen whole in view at the largest text that fits the window, and the
+// panels beside it only where they cost it no text size (else below it). Browser zoom makes
+// the text larger: its size is what fits the window as it was before the zoom, and once that
+// no longer fits, the screen keeps its size and its own box scrolls, so it is never cut off.
+const PADDING = 8;        // around the page, in CSS px (as in page.css)
+const GAP = 8;            // between the screen and the side
+const SIDE_WIDTH_EM = 20; // the side's width beside the screen, in root em
+const SMALLEST_FONT = 6;  // the smallest font the screen is drawn in, in CSS px
+
+export function keepScreenFitted(term) {
+  const layout = document.getElementById('layout');
+  const area = document.getElementById('screen-area');
+  const screen = term.element.querySelector('.xterm-screen');
+  // The zoom is the device pixel ratio against the one the page was loaded at: a page loaded
+  // zoomed starts at the text that fits, as any other.
+  const loadedRatio = window.devicePixelRatio || 1;
+
+  function fit() {
+    const zoom = Math.max(1, (window.devicePixelRatio || 1) / loadedRatio);
+    const font = term.options.fontSize;
+    // The screen's size grows with the font; its size per CSS px of font, as drawn now.
+    const perFont = { width: screen.offsetWidth / font, height: screen.offsetHeight / font };
+    const fontFor = (room) => Math.max(SMALLEST_FONT,
+      Math.floor(Math.min(zoom * room.width / perFont.width, zoom * room.height / perFont.height)));
+    const rootEm = parseFloat(getComputedStyle(document.documentElement).fontSize);
+    const below = { width: window.innerWidth - 2 * PADDING, height: window.innerHeight - 2 * PADDING };
+    const beside = { width: below.width - GAP - SIDE_WIDTH_EM * rootEm, height: below.height };
+    const sideBeside = fontFor(beside) >= fontFor(below);
+    const room = sideBeside ? beside : below;
+    let size = fontFor(room);
+    term.options.fontSize = size;
+    // The font's steps are not exactly linear: step down until the screen fits, unless it is
+    // zoomed past fitting, when its box scrolls.
+    while (zoom === 1 && size > SMALLEST_FONT &&
+           (screen.offsetWidth > room.width || screen.offsetHeight > room.height)) {
+      size -= 1;
+      term.options.fontSize = size;
+    }
+    const box = { width: Math.min(screen.offsetWidth, room.width), height: Math.min(screen.offsetHeight, room.height) };
+    const scrolls = box.width < screen.offsetWidth || box.height < screen.offsetHeight;
+    area.style.width = `${box.width}px`;
+    area.style.height = `${box.height}px`;
+    area.classList.toggle('scrolls', scrolls);
+    layout.classList.toggle('side-beside', sideBeside);
+    layout.style.setProperty('--screen-width', `${box.width}px`);
+    // Upright on a phone the text is small: a hint to turn it (the keys work either way).
+    document.getElementById('turn-hint').hidden = !(window.innerHeight > window.innerWidth && window.innerWidth < 600);
+  }
+
+  let pending = false;
+  const schedule = () => {
+    if (pending) return;
+    pending = true;
+    requestAnimationFrame(() => {
+      pending = false;
+      fit();
+    });
+  };
+  fit();
+  window.addEventListener('resize', schedule);
+}
