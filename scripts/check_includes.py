@@ -42,6 +42,9 @@ ALLOWED = {
     "web_platform": ["terminal_codec", "clock", "console"],
     # The browser's main() starts the program as app/main.cpp does.
     "web_platform/web_main.cpp": ["app", "session", "data"],
+    # The meal a page keeps: the meal file's text and CSV made as the terminal program does.
+    "web_platform/web_meal_storage.h": ["data"],
+    "web_platform/web_meal_storage.cpp": ["data", "report"],
 }
 
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc"}
