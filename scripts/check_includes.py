@@ -43,6 +43,9 @@ ALLOWED = {
     "web_platform": ["terminal_codec", "clock", "console"],
     # The browser's main() starts the program as app/main.cpp does.
     "web_platform/web_main.cpp": ["app", "session", "data"],
+    # The meal a page keeps: the meal file's text and CSV made as the terminal program does.
+    "web_platform/web_meal_storage.h": ["data"],
+    "web_platform/web_meal_storage.cpp": ["data", "report"],
 }
 
 # Rooms that do no I/O, so that every backend (the browser's too) can link them: they include

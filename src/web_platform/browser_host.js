@@ -29,6 +29,13 @@ mergeInto(LibraryManager.library, {
   orbalix_host_report: function (text, length) {
     Module.orbalixHost.report(HEAPU8.slice(text, text + length));
   },
+  orbalix_host_meal: function (text, textLength, csv, csvLength, keep) {
+    return Module.orbalixHost.meal(HEAPU8.slice(text, text + textLength),
+      HEAPU8.slice(csv, csv + csvLength), keep !== 0) ? 1 : 0;
+  },
+  orbalix_host_meal_fault: function (text, length) {
+    Module.orbalixHost.mealFault(HEAPU8.slice(text, text + length));
+  },
   orbalix_host_ended: function (status) {
     Module.orbalixHost.ended(status);
   },

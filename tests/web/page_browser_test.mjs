@@ -8,7 +8,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { after, before, beforeEach, describe, test } from 'node:test';
 
 import { launchBrowser } from './browser.mjs';
 import { openPage, pressKeysFor, readScreen, settle } from './page_helpers.mjs';
@@ -75,6 +75,14 @@ after(async () => {
   await browser?.close();
   await server?.close();
   rmSync(fixtures, { recursive: true, force: true });
+});
+
+// Each test starts as on a first visit, with no meal kept by an earlier one.
+beforeEach(async () => {
+  const page = await browser.browser.newPage();
+  await page.goto(`${server.url}manifest.webmanifest`);
+  await page.evaluate(() => window.localStorage.clear());
+  await page.close();
 });
 
 describe('a meal typed into the page', () => {
@@ -186,14 +194,14 @@ test('the other bundled table, chosen beside the screen, restarts the program on
     // Refused: the program goes on with its meal, the choice shows its table again.
     await page.select('#table-choice', '/data/ifct2017');
     assert.equal(questions.length, 1);
-    assert.match(questions[0], /meal entered so far \(1 entry\) is lost/);
+    assert.match(questions[0], /meal entered so far \(1 entry\) stays kept with the table it was made on/);
     assert.deepEqual(await page.evaluate(() => [window.orbalix.table, window.orbalix.bytesTaken]), ['/data', food.length]);
     assert.equal(await page.$eval('#table-choice', (select) => select.value), '/data');
     assert.deepEqual((await readScreen(page)).rows, entered);
     // Accepted: a fresh program on the other table.
     await page.select('#table-choice', '/data/ifct2017');
     await assertRunsOn(page, '/data/ifct2017', other);
-    assert.match(questions[1], /meal .* lost/);
+    assert.match(questions[1], /meal .* stays kept/);
   } finally {
     await page.close();
   }
