@@ -122,6 +122,7 @@ int Renderer::write_run(const Screen& screen, int column, int row, Cell target,
                         std::string& out) {
     terminal_.write(out, target);
     shown_[index_of(column, row)] = target;
+    if (terminal_.repeat_cost(1) == 0) return column;
     // The run of the same look goes on to its last cell that needs changing.
     int last = column;
     for (int c = column + 1; c <= SCREEN_COLUMNS; ++c) {
