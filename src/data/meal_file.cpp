@@ -188,7 +188,7 @@ std::string printable(std::string_view text) {
 MealFileReading read_meal_text(std::string_view bytes) {
     MealFileReading reading;
     if (bytes.size() > MEAL_FILE_MAX_BYTES) {
-        reading.fault = fault_at(0, joined({"larger than 64 KiB (", std::to_string(bytes.size()), " bytes)"}));
+        reading.fault = fault_at(0, "larger than 64 KiB");
         return reading;
     }
     if (bytes.starts_with(BOM)) bytes.remove_prefix(BOM.size());

@@ -93,7 +93,7 @@ TEST(MealFile, RefusesEachFaultWithItsLine) {
         std::string_view cause;
     };
     const Row rows[] = {
-        {too_large, 0, "larger than 64 KiB (65539 bytes)"},
+        {too_large, 0, "larger than 64 KiB"},
         {"1 MILK, WHOLE\n2 CAF\xC9\n", 2, "not UTF-8 text (byte 0xC9)"},
         {"1 MILK, WHOLE\n\xC1\x81\n", 2, "not UTF-8 text (byte 0xC1)"},  // an overlong "A"
         {"# a\n1 MILK\0, WHOLE\n"sv, 2, "not text (a zero byte)"},
