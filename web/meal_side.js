@@ -2,7 +2,7 @@
 // in use, and the buttons that save it as a file, open one, download its CSV and empty it.
 // Opening and emptying change the meal under the running program, so each starts it again.
 import { downloadText, stampedFileName } from './downloads.js';
-import { keepMeal, keptMeal } from './meal_keeping.js';
+import { keepMeal, keptMeal, watchKeptMeal } from './meal_keeping.js';
 import { showMeal } from './meal_panel.js';
 
 // The largest meal file the program reads.
@@ -45,6 +45,11 @@ export function setUpMealSide(program) {
     }
     program.restart();
   }
+
+  // Both tabs keep their meal under one name: the user is told that this tab's next change
+  // replaces the other's, and how to take the other's instead.
+  watchKeptMeal(() => identity, () =>
+    say('The meal of this table was changed in another tab: a change here replaces it, and a reload of this page takes it.'));
 
   $('save-meal').addEventListener('click', () =>
     downloadText(text, stampedFileName('orbalix-meal', 'meal'), 'text/plain;charset=utf-8'));
