@@ -5,7 +5,8 @@ A room is a folder of src/. Each one may include its own headers and those named
 ALLOWED below; any other include of a project header (one whose path begins with a room's
 name, or one that climbs out with "..") is reported with its file and line, and the exit
 status is 1. A folder of src/ that has no row in the table is reported too, so a new room
-cannot slip past the check. docs/architecture.md explains the rooms.
+cannot slip past the check. The rooms of NO_IO_ROOMS may in addition include no system
+header that does I/O. docs/architecture.md explains the rooms and shows the same table.
 
 Usage: check_includes.py [SRC_FOLDER]   (default: the src/ beside this script's folder)
 """
@@ -42,7 +43,15 @@ ALLOWED = {
     "web_platform": ["terminal_codec", "clock", "console"],
     # The browser's main() starts the program as app/main.cpp does.
     "web_platform/web_main.cpp": ["app", "session", "data"],
+    # The meal a page keeps: the meal file's text and CSV made as the terminal program does.
+    "web_platform/web_meal_storage.h": ["data"],
+    "web_platform/web_meal_storage.cpp": ["data", "report"],
 }
+
+# Rooms that do no I/O, so that every backend (the browser's too) can link them: they include
+# none of IO_HEADERS, each a header or, ending in "/", every header of a folder.
+NO_IO_ROOMS = ["terminal_codec"]
+IO_HEADERS = ["unistd.h", "termios.h", "fcntl.h", "poll.h", "term.h", "sys/", "linux/"]
 
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
@@ -57,6 +66,11 @@ def permits(allowed: list[str], target: str) -> bool:
     return any(target == entry or target.startswith(entry + "/") for entry in allowed)
 
 
+def does_io(target: str) -> bool:
+    return any(target.startswith(header) if header.endswith("/") else target == header
+               for header in IO_HEADERS)
+
+
 def check(src: Path) -> list[str]:
     rooms = sorted(p.name for p in src.iterdir() if p.is_dir())
     problems = [f"{room}/: a room with no row in the include table of {Path(__file__).name}"
@@ -68,6 +82,7 @@ def check(src: Path) -> list[str]:
         if "/" not in relative:
             continue  # a file at the top of src/ belongs to no room
         allowed = allowed_for(relative)
+        room = relative.split("/", 1)[0]
         for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
             found = INCLUDE.match(line)
             if not found:
@@ -77,7 +92,9 @@ def check(src: Path) -> list[str]:
             if ".." in target.split("/"):
                 problems.append(f"{relative}:{number}: {target} climbs out of its room's path")
             elif target.split("/", 1)[0] in rooms and not permits(allowed, target):
-                problems.append(f"{relative}:{number}: {target} is not below {relative.split('/')[0]}/")
+                problems.append(f"{relative}:{number}: {target} is not below {room}/")
+            elif room in NO_IO_ROOMS and does_io(target):
+                problems.append(f"{relative}:{number}: {target} does I/O, which {room}/ does not")
     return problems
 
 

@@ -1,7 +1,10 @@
 // The page around the program: the terminal it draws in, the keys and buttons that feed it,
-// its tones, its reports, the choice of food table, and window.orbalix for tests and pages
-// that embed it.
+// its tones, its reports, the choice of food table, the meal it keeps, and window.orbalix for
+// tests and pages that embed it.
 import { Terminal } from './xterm.mjs';
+import { downloadText, stampedFileName } from './downloads.js';
+import { tableIdentity } from './meal_keeping.js';
+import { setUpMealSide } from './meal_side.js';
 import { keepScreenFitted } from './screen_layout.js';
 
 // The bundled tables, as folders of the program's file system that hold a nutr.dat.
@@ -11,6 +14,8 @@ const BUNDLED_TABLES = [
 ];
 // Where a table that came from outside the bundle (a file, an address) is put.
 const OWN_TABLE_FOLDER = '/own';
+// Where the meal the program starts on is put.
+const MEAL_PATH = '/meal/kept.meal';
 
 // The bytes xterm.js sends for the keys of the on-screen buttons and the function keys.
 const KEY_BYTES = {
@@ -27,6 +32,8 @@ const TONE_VOLUME = 0.06;
 
 const $ = (id) => document.getElementById(id);
 const encoder = new TextEncoder();
+// The program's texts as they are: a CSV's byte order mark is kept.
+const utf8 = new TextDecoder('utf-8', { ignoreBOM: true });
 
 const term = new Terminal({
   cols: 80,
@@ -74,6 +81,7 @@ const orbalix = {
   tones: [],       // every tone of this run: { frequency, duration } in Hz and ms
   reports: [],     // the UTF-8 text of every report printed in this run
   words: [],       // every announcement of this run, as the program's words
+  view: '',        // the kind of screen the program last waited on ('food', 'question', 'page'...)
   ended: false,    // whether the program has ended (F10 and Y)
   bytesTaken: 0,   // typed bytes the program has taken in this run
   idle: false,     // whether the program waits for a key with nothing typed left to take
@@ -87,6 +95,7 @@ window.orbalix = orbalix;
 // ---- one run of the program -------------------------------------------------------------------
 let run = null;          // the host of the running program
 let currentTable = null; // { folder } or { label, bytes } or { label, url }
+let currentBytes = null; // the bytes of a table from outside the bundle, once read
 
 // The program's side of one run: what it writes, reads, sounds and prints. A run that was
 // replaced by a new one is cut off, so a stale program can neither draw nor take keys.
@@ -135,11 +144,15 @@ function makeHost() {
       const words = new TextDecoder('utf-8').decode(bytes);
       orbalix.words.push(words);
       sayScreenWords(words);
-      noteQuestion(words);
+    },
+    waitingOn(view) {
+      if (!host.live) return;
+      orbalix.view = view;
+      notePrintOutcome(view);
     },
     report(bytes) {
       if (!host.live) return;
-      const text = new TextDecoder('utf-8').decode(bytes);
+      const text = utf8.decode(bytes);
       orbalix.reports.push(text);
       offerReport(text);
     },
@@ -149,12 +162,26 @@ function makeHost() {
       // The blacked-out screen keeps no cursor.
       term.write('\x1b[?25l');
       const how = status === 0
-        ? 'The program was left with F10. The meal it held is gone.'
+        ? 'The program was left with F10. Its meal is kept for this table: "Start again" brings it back.'
         : 'The program could not read its food table. Choose another table beside the screen, or start again.';
       $('ended-how').textContent = how;
       sayScreenWords(`ORBALIX has ended. ${how}`);
       $('ended').hidden = false;
       $('start-again').focus();
+    },
+    // The program's meal, as the text of a meal file and as CSV: on a change (keep true), kept
+    // for the table; at the start only shown. Returns whether it was kept.
+    meal(text, csv, keep) {
+      if (!host.live) return true;
+      if (!keep) {
+        mealSide.started(utf8.decode(csv));
+        return true;
+      }
+      return mealSide.changed(utf8.decode(text), utf8.decode(csv));
+    },
+    // The meal kept for the table could not be used; the program starts on an empty one.
+    mealFault(bytes) {
+      if (host.live) mealSide.refused(utf8.decode(bytes).trim());
     },
     give(bytes) {
       if (!host.live || orbalix.ended) return;
@@ -167,6 +194,7 @@ function makeHost() {
 
 function typeBytes(data) {
   if (!run) return;
+  if (typeof data === 'string' && data.includes(KEY_BYTES.F5)) printAsked = true;
   run.give(typeof data === 'string' ? encoder.encode(data) : data);
 }
 
@@ -221,12 +249,40 @@ async function outsideTableBytes(table) {
   }
 }
 
+// One program on the table (a bundled folder, or the bytes of a table from outside), with the
+// meal file's bytes at MEAL_PATH, known to the user as mealName:
+// orbalix [OPTIONS] FOLDER NAME MEAL MEAL_NAME.
+function createProgram(table, bytes, host, mealBytes, mealName, { options = [], showErrors = true } = {}) {
+  return createOrbalix({
+    orbalixHost: host,
+    arguments: [...options, table.folder ?? OWN_TABLE_FOLDER, table.label ?? `${table.folder.slice(1)}/nutr.dat`,
+      MEAL_PATH, mealName],
+    preRun: [
+      (module) => {
+        if (!table.folder) {
+          module.FS.mkdir(OWN_TABLE_FOLDER);
+          if (bytes) module.FS.writeFile(`${OWN_TABLE_FOLDER}/nutr.dat`, bytes);
+        }
+        module.FS.mkdir(MEAL_PATH.slice(0, MEAL_PATH.lastIndexOf('/')));
+        module.FS.writeFile(MEAL_PATH, mealBytes);
+      },
+    ],
+    print: (line) => console.log(line),
+    // What the program says on its error output (why a table failed) is shown beside it.
+    printErr: (line) => {
+      if (host.live && showErrors) tableMessage(line);
+    },
+  });
+}
+
 async function start(table) {
   if (run) run.live = false;
   currentTable = table;
   orbalix.tones = [];
   orbalix.reports = [];
   orbalix.words = [];
+  orbalix.view = '';
+  printAsked = false;
   orbalix.ended = false;
   orbalix.bytesTaken = 0;
   orbalix.idle = false;
@@ -242,26 +298,33 @@ async function start(table) {
   run = host;
   const { bytes = null, cause = null } = table.folder ? {} : await outsideTableBytes(table);
   if (!host.live) return;
+  currentBytes = bytes;
   // A cause the page knows replaces the program's own, which could only say that the file
   // is not there.
   if (cause) tableMessage(`Error Opening NUTR.DAT: ${table.label}: ${cause}`);
-  host.module = await createOrbalix({
-    orbalixHost: host,
-    arguments: [table.folder ?? OWN_TABLE_FOLDER, table.label ?? 'nutr.dat'],
-    preRun: [
-      (module) => {
-        if (table.folder) return;
-        module.FS.mkdir(OWN_TABLE_FOLDER);
-        if (bytes) module.FS.writeFile(`${OWN_TABLE_FOLDER}/nutr.dat`, bytes);
-      },
-    ],
-    print: (line) => console.log(line),
-    // What the program says on its error output (why a table failed) is shown beside it.
-    printErr: (line) => {
-      if (host.live && !cause) tableMessage(line);
-    },
+  const meal = mealSide.starting(tableIdentity(table, bytes));
+  host.module = await createProgram(table, bytes, host, encoder.encode(meal), 'the kept meal', { showErrors: !cause });
+}
+
+// Checks a meal file against the table in use, in a program of its own that reads the table
+// and the meal and shows nothing: resolves to '' or the file's fault in words.
+function checkMeal(mealBytes, mealName) {
+  return new Promise((resolve) => {
+    let fault = '';
+    const checker = {
+      live: false, // its error output is not the running program's
+      mealFault: (bytes) => { fault = utf8.decode(bytes).trim(); },
+      ended: (status) => resolve(status === 0 ? '' : fault),
+    };
+    createProgram(currentTable, currentBytes, checker, mealBytes, mealName, { options: ['--check-meal'] })
+      .catch((error) => resolve(String(error)));
   });
 }
+
+const mealSide = setUpMealSide({
+  restart: () => start(currentTable),
+  check: checkMeal,
+});
 
 // ---- keys -------------------------------------------------------------------------------------
 term.onData((data) => typeBytes(data));
@@ -271,7 +334,7 @@ term.onBinary((data) => typeBytes(Uint8Array.from(data, (c) => c.charCodeAt(0) &
 // never trapped in it (Tab and Shift+Tab are the program's keys).
 const LEAVE_KEY = 'F12';
 function leaveScreen() {
-  const target = $('side').querySelector('select, button:not(:disabled), input');
+  const target = $('side').querySelector('select, button:not(:disabled), input:not(:disabled)');
   target.focus({ focusVisible: true });
   target.scrollIntoView({ block: 'nearest' });
 }
@@ -315,48 +378,26 @@ for (const button of document.querySelectorAll('#key-buttons button')) {
 
 // ---- the report -------------------------------------------------------------------------------
 let lastReport = null;
-let printAsked = false;  // the print question was asked, and no report has come since
-
-// The report's file name: the date and time to the second, and a number after it for a
-// second report within the same second.
-let lastReportStem = '';
-let reportsInStem = 0;
-function reportFileName(date) {
-  const two = (n) => String(n).padStart(2, '0');
-  const stem = `orbalix-report-${date.getFullYear()}-${two(date.getMonth() + 1)}-${two(date.getDate())}` +
-    `-${two(date.getHours())}${two(date.getMinutes())}${two(date.getSeconds())}`;
-  reportsInStem = stem === lastReportStem ? reportsInStem + 1 : 1;
-  lastReportStem = stem;
-  return reportsInStem === 1 ? `${stem}.txt` : `${stem}-${reportsInStem}.txt`;
-}
+let printAsked = false;  // F5 was typed, and no report has come since
 
 function download(report) {
-  const link = document.createElement('a');
-  link.href = URL.createObjectURL(new Blob([report.text], { type: 'text/plain;charset=utf-8' }));
-  link.download = report.name;
-  document.body.append(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(link.href), 60_000);
+  downloadText(report.text, report.name, 'text/plain;charset=utf-8');
 }
 
 function offerReport(text) {
   printAsked = false;
-  lastReport = { text, name: reportFileName(new Date()) };
+  lastReport = { text, name: stampedFileName('orbalix-report', 'txt') };
   download(lastReport);
   $('report-status').textContent = `Downloaded as ${lastReport.name}.`;
   $('download-report').disabled = false;
   $('print-report').disabled = false;
 }
 
-// F5's question, and what came of it: a print of an empty meal, or one answered N, gives no
-// report, and the side must not go on naming an older one as the latest.
-function noteQuestion(words) {
-  if (words.startsWith('PRINT: Sure')) {
-    printAsked = true;
-    return;
-  }
-  if (!printAsked) return;
+// What came of F5 once the program is back on the main screen: a print of an empty meal, or
+// one answered N, gives no report, and the side must not go on naming an older one as the
+// latest.
+function notePrintOutcome(view) {
+  if (!printAsked || (view !== 'food' && view !== 'weight')) return;
   printAsked = false;
   $('report-status').textContent = 'The last F5 printed nothing (the meal is empty, or it was answered N).' +
     (lastReport ? ` The report before it, ${lastReport.name}, can still be downloaded again.` : '');
@@ -399,17 +440,13 @@ function tableMessage(line) {
   $('table-status').append(message);
 }
 
-// How many entries the running program's meal holds (0 when there is no program).
-function mealEntries() {
-  if (orbalix.ended) return 0;
-  return run?.module?._orbalix_meal_entry_count?.() ?? 0;
-}
-
-// The question asked before the program starts again on another table.
+// The question asked before the program starts again on another table. Each table keeps its
+// own meal, so the meal of this one waits for it.
 function restartQuestion() {
-  const entries = mealEntries();
+  const entries = orbalix.ended ? 0 : mealSide.entryCount();
   if (entries === 0) return 'Start ORBALIX again on this table?';
-  return `Start ORBALIX again on this table? The meal entered so far (${entries} ${entries === 1 ? 'entry' : 'entries'}) is lost.`;
+  return `Start ORBALIX again on this table? The meal entered so far (${entries} ${entries === 1 ? 'entry' : 'entries'}) ` +
+    'stays kept with the table it was made on, and comes back when that table is chosen again.';
 }
 
 function confirmRestart() {

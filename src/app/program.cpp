@@ -9,18 +9,10 @@
 namespace orbalix {
 namespace {
 
-void start_and_run(Session& session, const char* table_path, ProgramEnd& end) {
+void run_after_start(Session& session, ProgramEnd& end) {
     Console& con = session.console;
-    set_text_mode(con);
-    con.saved_cursor_shape = read_cursor_shape(con);
-    draw_title_screen(con);
-    clear_meal(session.meal);
-    // The title screen is on view before the load starts, which may take long on a slow disk.
-    con.platform.present(con.screen);
-    end.load = load_food_table(session, table_path);
     if (end.load.outcome != FoodFileOutcome::LOADED) {
         end.status = 1;
-        write_text(con, " - Press Any Key \n");
         (void)read_char(con);
         return;
     }
@@ -48,16 +40,35 @@ void shut_down(Console& con) {
 
 }  // namespace
 
-ProgramEnd run_program(Session& session, const char* table_path) {
+FoodFileResult start_program(Session& session, const char* table_path) {
+    Console& con = session.console;
+    set_text_mode(con);
+    con.saved_cursor_shape = read_cursor_shape(con);
+    draw_title_screen(con);
+    clear_meal(session.meal);
+    // The title screen is on view before the load starts, which may take long on a slow disk.
+    con.platform.present(con.screen);
+    const FoodFileResult load = load_food_table(session, table_path);
+    if (load.outcome != FoodFileOutcome::LOADED) write_text(con, " - Press Any Key \n");
+    return load;
+}
+
+ProgramEnd finish_program(Session& session, const FoodFileResult& load) {
     ProgramEnd end;
+    end.load = load;
     try {
-        start_and_run(session, table_path, end);
+        run_after_start(session, end);
     } catch (const InputClosed&) {
         // No key can come any more: leave as a confirmed exit would.
     }
     shut_down(session.console);
     end.meal_unsaved = session.keeping.unsaved;
     return end;
+}
+
+ProgramEnd run_program(Session& session, const char* table_path) {
+    const FoodFileResult load = start_program(session, table_path);
+    return finish_program(session, load);
 }
 
 }  // namespace orbalix

@@ -16,10 +16,15 @@ struct ProgramEnd {
     bool meal_unsaved = false;
 };
 
-// The whole program on one session: start-up (the title screen shown while the food table
-// at table_path loads), the kept meal's entries looked up in the table (when the session
-// keeps its meal), the main loop or the load failure wait, and shutdown. Input that ends
-// for good (InputClosed) skips straight to shutdown.
+// The program's start on one session: the title screen, shown while the food table at
+// table_path loads, and the message of a load that failed. Its result says how the load went,
+// so that a caller can tell why before the program waits for a key.
+[[nodiscard]] FoodFileResult start_program(Session& session, const char* table_path);
+// The rest of the program after start_program: the kept meal's entries looked up in the table
+// (when the session keeps its meal), the main loop or the wait for a key after a failed load;
+// then shutdown. Input that ends for good (InputClosed) skips straight to shutdown.
+ProgramEnd finish_program(Session& session, const FoodFileResult& load);
+// The whole program on one session: start_program, then finish_program.
 ProgramEnd run_program(Session& session, const char* table_path = FOOD_FILE_NAME);
 
 }  // namespace orbalix

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/food_table_loader.h"
+
 namespace orbalix {
 namespace {
 
@@ -31,10 +33,7 @@ std::string choose_food_table(std::string_view named, std::string_view installed
 std::string load_failure_report(std::string_view path, const FoodFileResult& result,
                                 std::string_view tables_folder) {
     const std::string folder = shown_name(tables_folder);
-    std::string report = "orbalix: ";
-    report += result.outcome == FoodFileOutcome::OPEN_FAILED ? "Error Opening NUTR.DAT: "
-                                                             : "Error Reading NUTR.DAT: ";
-    report += food_file_failure_cause(shown_name(path), result);
+    std::string report = "orbalix: " + load_failure_message(path, result);
     report +=
         "\norbalix: the bundled food tables are nutr.dat (the default) and ifct2017/nutr.dat "
         "(Indian foods), in " +

@@ -188,7 +188,7 @@ std::string printable(std::string_view text) {
 MealFileReading read_meal_text(std::string_view bytes) {
     MealFileReading reading;
     if (bytes.size() > MEAL_FILE_MAX_BYTES) {
-        reading.fault = fault_at(0, joined({"larger than 64 KiB (", std::to_string(bytes.size()), " bytes)"}));
+        reading.fault = fault_at(0, "larger than 64 KiB");
         return reading;
     }
     if (bytes.starts_with(BOM)) bytes.remove_prefix(BOM.size());
@@ -208,8 +208,9 @@ MealFileReading read_meal_text(std::string_view bytes) {
         std::string_view line = bytes.substr(0, end);
         bytes.remove_prefix(std::min(end + 1, bytes.size()));
         ++number;
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        while (!line.empty() && is_blank(line.back())) line.remove_suffix(1);
+        // A CRLF line end, and blanks or carriage returns before it: a comment kept ends in
+        // none of them, so that writing it again reads back the same.
+        while (!line.empty() && (is_blank(line.back()) || line.back() == '\r')) line.remove_suffix(1);
         const std::string_view content = trimmed(line, is_blank);
         if (content.empty()) continue;
         if (content.front() == '#') {

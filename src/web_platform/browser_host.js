@@ -26,8 +26,18 @@ mergeInto(LibraryManager.library, {
   orbalix_host_announce: function (text, length) {
     Module.orbalixHost.announce(HEAPU8.slice(text, text + length));
   },
+  orbalix_host_waiting_on: function (view, length) {
+    Module.orbalixHost.waitingOn(String.fromCharCode(...HEAPU8.subarray(view, view + length)));
+  },
   orbalix_host_report: function (text, length) {
     Module.orbalixHost.report(HEAPU8.slice(text, text + length));
+  },
+  orbalix_host_meal: function (text, textLength, csv, csvLength, keep) {
+    return Module.orbalixHost.meal(HEAPU8.slice(text, text + textLength),
+      HEAPU8.slice(csv, csv + csvLength), keep !== 0) ? 1 : 0;
+  },
+  orbalix_host_meal_fault: function (text, length) {
+    Module.orbalixHost.mealFault(HEAPU8.slice(text, text + length));
   },
   orbalix_host_ended: function (status) {
     Module.orbalixHost.ended(status);

@@ -101,19 +101,20 @@ TEST(LoadFoodTable, UnreadableFileCannotBeOpened) {
               0);
 }
 
-TEST(LoadFoodTable, FailuresSayTheirCause) {
+TEST(LoadFoodTable, FailuresSayTheirWordsAndCause) {
     struct Row {
         const char* what;
         std::function<void()> make;
-        std::string cause;
+        std::string message;
     };
     const Row rows[] = {
-        {"missing", [] {}, "t.dat: No such file or directory"},
-        {"a directory", [] { std::filesystem::create_directory("t.dat"); }, "t.dat: not a regular file"},
+        {"missing", [] {}, "Error Opening NUTR.DAT: t.dat: No such file or directory"},
+        {"a directory", [] { std::filesystem::create_directory("t.dat"); },
+         "Error Opening NUTR.DAT: t.dat: not a regular file"},
         {"short", [] { write_file("t.dat", full_file().substr(0, 510)); },
-         "t.dat: 510 bytes, but a food table holds 51102 (501 foods of 102)"},
+         "Error Reading NUTR.DAT: t.dat: 510 bytes, but a food table holds 51102 (501 foods of 102)"},
         {"empty", [] { write_file("t.dat", ""); },
-         "t.dat: 0 bytes, but a food table holds 51102 (501 foods of 102)"},
+         "Error Reading NUTR.DAT: t.dat: 0 bytes, but a food table holds 51102 (501 foods of 102)"},
         {"loaded", [] { write_file("t.dat", full_file()); }, ""},
     };
     for (const Row& r : rows) {
@@ -121,8 +122,12 @@ TEST(LoadFoodTable, FailuresSayTheirCause) {
         r.make();
         ScriptedPlatform platform;
         Session session{platform};
-        EXPECT_EQ(food_file_failure_cause("t.dat", load_food_table(session, "t.dat")), r.cause)
-            << r.what;
+        const FoodFileResult result = load_food_table(session, "t.dat");
+        EXPECT_EQ(load_failure_message("t.dat", result), r.message) << r.what;
+        // The screen's message is the same words.
+        if (!r.message.empty()) {
+            EXPECT_EQ(session.console.screen.bytes_at(6, 24, 22), load_failure_words(result));
+        }
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "console/frame_screens.h"
 #include "support/food_fixtures.h"
 #include "support/frame_fixtures.h"
@@ -73,6 +75,19 @@ TEST(Program, FailedLoadShowsTheMessageEndsAfterAnyKeyWithStatusOne) {
         EXPECT_TRUE(blank_after_shutdown(session.console.screen)) << r.what;
         EXPECT_EQ(session.console.screen.cursor_shape, 0x0607) << r.what;
     }
+}
+
+TEST(Program, StartSaysHowTheLoadWentBeforeWaitingForAKey) {
+    TempFolder folder;
+    ScriptedPlatform platform;  // no key: a wait would end the program
+    Session session{platform};
+    const FoodFileResult load = start_program(session, "none.dat");
+    EXPECT_EQ(load.outcome, FoodFileOutcome::OPEN_FAILED);
+    EXPECT_EQ(load.error, ENOENT);
+    EXPECT_TRUE(screen_matches(session.console.screen, OPEN_FAILURE_SCREEN));
+    const ProgramEnd end = finish_program(session, load);
+    EXPECT_EQ(end.status, 1);
+    EXPECT_EQ(end.load.outcome, FoodFileOutcome::OPEN_FAILED);
 }
 
 TEST(Program, FailedLoadStillEndsWithStatusOneWhenInputEnds) {

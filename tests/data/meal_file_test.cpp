@@ -64,7 +64,7 @@ TEST(MealFile, AcceptsTheFormsOfHandWrittenFiles) {
     };
     const Row rows[] = {
         {"\xEF\xBB\xBF" "10 MILK, WHOLE\n", {{3, 10}}, {}},
-        {"10 MILK, WHOLE\r\n20\tAPPLES, RAW\r\n", {{3, 10}, {1, 20}}, {}},
+        {"10 MILK, WHOLE\r\n20\tAPPLES, RAW \r\r\n# a \r\n", {{3, 10}, {1, 20}}, {"# a"}},
         {"10 MILK, WHOLE", {{3, 10}}, {}},
         {"  10   MILK, WHOLE \t \n\n   \n", {{3, 10}}, {}},
         {"# ORBALIX meal, made with the food table old.dat\n#mine\n10 MILK, WHOLE\n# later\n",
@@ -93,7 +93,7 @@ TEST(MealFile, RefusesEachFaultWithItsLine) {
         std::string_view cause;
     };
     const Row rows[] = {
-        {too_large, 0, "larger than 64 KiB (65539 bytes)"},
+        {too_large, 0, "larger than 64 KiB"},
         {"1 MILK, WHOLE\n2 CAF\xC9\n", 2, "not UTF-8 text (byte 0xC9)"},
         {"1 MILK, WHOLE\n\xC1\x81\n", 2, "not UTF-8 text (byte 0xC1)"},  // an overlong "A"
         {"# a\n1 MILK\0, WHOLE\n"sv, 2, "not text (a zero byte)"},

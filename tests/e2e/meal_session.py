@@ -41,10 +41,10 @@ class MealTestCase(OrbalixTestCase):
         super().setUp()
         self.foods = read_food_table()
 
-    def start_on_bundled_table(self, env=""):
+    def start_on_bundled_table(self, env="", args=()):
         """Starts the program on a copy of the bundled table; returns its process id."""
         shutil.copy(BUNDLED_TABLE, self.folder)
-        return self.start_orbalix(food_table=False, env=env)
+        return self.start_orbalix(food_table=False, env=env, args=args)
 
     def start_on_meal_table(self, env=""):
         """Starts the program on a table that holds the foods of MEAL_FOODS, which become

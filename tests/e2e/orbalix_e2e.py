@@ -67,12 +67,13 @@ class OrbalixTestCase(unittest.TestCase):
         self.addCleanup(self.term.close)
         self.term.start_shell(cwd=self.folder)
 
-    def start_orbalix(self, food_table=True, env=""):
-        """Starts the program at the shell (env: assignments put before the command) and
-        returns its process id once its first screen shows."""
+    def start_orbalix(self, food_table=True, env="", args=()):
+        """Starts the program at the shell (env: assignments put before the command, args
+        after it) and returns its process id once its first screen shows."""
         if food_table:
             write_food_table(self.folder)
-        self.term.run(f"{env} {shlex.quote(orbalix_binary())}".strip())
+        command = " ".join(shlex.quote(word) for word in (orbalix_binary(), *args))
+        self.term.run(f"{env} {command}".strip())
         pid = child_named(self.term.pane_pid(), "orbalix")
         self.term.wait_until(lambda s: self.term.alternate_screen(), "the full screen")
         return pid

@@ -22,13 +22,19 @@ class GivesTheTerminalBack(OrbalixTestCase):
         self.assert_terminal_given_back()
 
     def test_after_a_signal(self):
-        for name in ("SIGTERM", "SIGHUP", "SIGQUIT", "SIGINT", "SIGSEGV", "SIGABRT"):
+        """Every signal that ends a program by default; it ends with that signal's status."""
+        for name in ("SIGTERM", "SIGHUP", "SIGQUIT", "SIGINT", "SIGSEGV", "SIGABRT", "SIGUSR1",
+                     "SIGALRM", "SIGXCPU", "SIGRTMIN"):
             with self.subTest(signal=name):
                 pid = self.start_orbalix()
                 self.wait_for_main_screen()
-                os.kill(pid, getattr(signal, name))
+                number = getattr(signal, name)
+                os.kill(pid, number)
                 self.assertTrue(wait_for_exit(pid), f"still running after {name}")
                 self.assert_terminal_given_back()
+                self.term.run("echo ended=$?")
+                self.term.wait_for_text(f"ended={128 + number}")
+                self.term.run("clear")
 
     def test_keys_that_would_signal_or_stop_the_output_are_keys(self):
         pid = self.start_orbalix()

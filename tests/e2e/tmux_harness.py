@@ -197,10 +197,12 @@ class TmuxTerminal:
                   "-c", str(cwd or os.getcwd()), command)
         return self
 
-    def start_shell(self, cwd=None):
-        """Starts a plain shell with a fixed prompt and waits for it."""
-        self.start("ulimit -c 0; exec env -i PATH=/usr/bin:/bin HOME=/tmp TERM=$TERM "
-                   f"LANG=C.UTF-8 PS1={shlex.quote(PROMPT)} sh", cwd)
+    def start_shell(self, cwd=None, within=""):
+        """Starts a plain shell with a fixed prompt and waits for it; within, when given, is a
+        command line that runs the shell's own (such as unshare with its options)."""
+        shell = ("ulimit -c 0; exec env -i PATH=/usr/bin:/bin HOME=/tmp TERM=$TERM "
+                 f"LANG=C.UTF-8 PS1={shlex.quote(PROMPT)} sh")
+        self.start(f"{within} sh -c {shlex.quote(shell)}" if within else shell, cwd)
         self.wait_for_text(PROMPT)
         return self
 

@@ -72,6 +72,18 @@ class IncludeCheck(unittest.TestCase):
         self.assertEqual(refused.returncode, 1)
         self.assertIn("terminal/terminal_output.h", refused.stderr)
 
+    def test_the_codec_includes_no_header_that_does_io(self):
+        for header in ("<unistd.h>", "<termios.h>", "<fcntl.h>", "<poll.h>", "<sys/ioctl.h>",
+                       "<linux/kd.h>"):
+            with self.subTest(header=header):
+                refused = run_check({"terminal_codec/renderer.cpp": f"#include {header}\n"})
+                self.assertEqual(refused.returncode, 1)
+                self.assertIn("does I/O", refused.stderr)
+                allowed = run_check({"terminal/terminal_output.cpp": f"#include {header}\n"})
+                self.assertEqual(allowed.returncode, 0, allowed.stderr)
+        fine = run_check({"terminal_codec/renderer.cpp": "#include <cstdio>\n#include <string_view>\n"})
+        self.assertEqual(fine.returncode, 0, fine.stderr)
+
     def test_a_room_without_a_row_in_the_table_fails(self):
         result = run_check({"screens/title.cpp": '#include "console/console.h"\n'})
         self.assertEqual(result.returncode, 1)

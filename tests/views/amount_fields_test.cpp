@@ -28,7 +28,7 @@ struct AmountRow {
 // leaves column 42 alone.
 void expect_field(const AmountRow& at, int row, std::string_view text) {
     const int width = static_cast<int>(utf8_to_cp437(text).size());
-    EXPECT_EQ(at.con.screen.text_at(43, row, 38), std::string(text) + std::string(38 - width, ' '));
+    EXPECT_EQ(at.con.screen.text_at(43, row, 38), std::string(text) + std::string(static_cast<std::size_t>(38 - width), ' '));
     EXPECT_EQ(at.con.screen.text_at(42, row, 1), "X");
     for (int column = 43; column <= 80; ++column)
         EXPECT_EQ(at.con.screen.at(column, row).attribute, 0x1F) << text << " column " << column;

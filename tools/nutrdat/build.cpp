@@ -270,23 +270,8 @@ bool store_values(const std::vector<Food>& foods, const Mapping& mapping, Implau
             const double v = food.values[at];
             const float f = static_cast<float>(v);
             const std::string columns = rule_columns(mapping.values[at]);
-            if (v < 0.0) {
-                result.error = formatted("line %d, %s: %.9g is negative; no food holds a "
-                                         "negative amount", food.line, columns.c_str(), v);
-                return false;
-            }
-            if (!std::isfinite(f)) {
-                result.error = formatted("line %d, %s: %.9g is more than a table can store "
-                                         "(%.9g)", food.line, columns.c_str(), v,
-                                         static_cast<double>(FLT_MAX));
-                return false;
-            }
-            if (implausible == Implausible::REFUSED && implausible_amount(k, static_cast<double>(f))) {
-                const std::string_view unit = unit_name(value_column(k).base_unit);
-                result.error = formatted("line %d, %s: %.9g %.*s per 100 g is implausible, more "
-                                         "than 100 g per 100 g (--allow-implausible takes it)",
-                                         food.line, columns.c_str(), static_cast<double>(f),
-                                         static_cast<int>(unit.size()), unit.data());
+            if (const std::string fault = value_fault(k, v, implausible); !fault.empty()) {
+                result.error = formatted("line %d, %s: %s", food.line, columns.c_str(), fault.c_str());
                 return false;
             }
             if (std::fabs(static_cast<double>(f) - v) > std::fabs(v) * 0x1p-23)
@@ -355,6 +340,20 @@ bool make_records(const std::vector<Food>& foods, const Mapping& mapping, Implau
 }
 
 }  // namespace
+
+std::string value_fault(int k, double v, Implausible implausible) {
+    const float f = static_cast<float>(v);
+    if (v < 0.0) return formatted("%.9g is negative; no food holds a negative amount", v);
+    if (!std::isfinite(f))
+        return formatted("%.9g is more than a table can store (%.9g)", v, static_cast<double>(FLT_MAX));
+    if (implausible == Implausible::REFUSED && implausible_amount(k, static_cast<double>(f))) {
+        const std::string_view unit = unit_name(value_column(k).base_unit);
+        return formatted("%.9g %.*s per 100 g is implausible, more than 100 g per 100 g "
+                         "(--allow-implausible takes it)", static_cast<double>(f),
+                         static_cast<int>(unit.size()), unit.data());
+    }
+    return {};
+}
 
 FoodRows read_food_rows(ByteSource& csv_bytes, const Mapping& mapping, Implausible implausible) {
     FoodRows rows;

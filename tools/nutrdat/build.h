@@ -39,6 +39,10 @@ enum class Implausible {
     ALLOWED,  // such values are stored as given
 };
 
+// Why value v of nutrient k (1..13, in the table's unit) cannot be stored: negative, beyond
+// single precision, or implausible unless allowed; empty when it can.
+[[nodiscard]] std::string value_fault(int k, double v, Implausible implausible);
+
 // Turns a food-composition CSV, read as a stream, into the bytes of a food table: each value
 // from its mapped columns converted to the table's unit, missing ones as 0; values that no
 // table can hold (negative, beyond single precision) refused, and implausible ones unless

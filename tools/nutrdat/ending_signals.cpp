@@ -24,7 +24,11 @@ extern "C" void end_on_signal(int signal) {
 
 void catch_ending(int signal) {
     struct sigaction before {};
-    if (sigaction(signal, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) return;
+    // Only a default action is taken over: an ignored signal stays ignored, and a handler
+    // that is already there (a sanitizer's crash report) is kept.
+    if (sigaction(signal, nullptr, &before) != 0 || (before.sa_flags & SA_SIGINFO) != 0 ||
+        before.sa_handler != SIG_DFL)
+        return;
     struct sigaction action {};
     action.sa_handler = end_on_signal;
     action.sa_flags = static_cast<int>(SA_RESETHAND);

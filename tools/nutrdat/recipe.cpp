@@ -1,10 +1,7 @@
 #include "recipe.h"
 
 #include <array>
-#include <cfloat>
-#include <cmath>
 
-#include "check.h"
 #include "food_names.h"
 #include "formatted.h"
 #include "value_columns.h"
@@ -61,25 +58,11 @@ RecipeFood make_recipe_food(const std::vector<RecipePart>& parts, std::string_vi
     for (int k = 1; k <= NUTRIENT_COUNT; ++k) {
         const double per_100_g = k == WATER ? (water_grams - lost) * 100.0 / weight
                                             : sums[static_cast<std::size_t>(k - 1)] / weight;
-        const float stored = static_cast<float>(per_100_g);
-        const ValueColumn& column = value_column(k);
-        const std::string_view unit = unit_name(column.base_unit);
-        if (!std::isfinite(stored)) {
-            made.error = formatted("%.*s: %.9g %.*s per 100 g is more than a table can store (%.9g)",
-                                   static_cast<int>(column.key.size()), column.key.data(), per_100_g,
-                                   static_cast<int>(unit.size()), unit.data(),
-                                   static_cast<double>(FLT_MAX));
+        if (const std::string fault = value_fault(k, per_100_g, implausible); !fault.empty()) {
+            made.error = std::string(value_column(k).key) + ": " + fault;
             return made;
         }
-        if (implausible == Implausible::REFUSED && implausible_amount(k, static_cast<double>(stored))) {
-            made.error = formatted("%.*s: %.9g %.*s per 100 g is implausible, more than 100 g per "
-                                   "100 g (--allow-implausible takes it)",
-                                   static_cast<int>(column.key.size()), column.key.data(),
-                                   static_cast<double>(stored), static_cast<int>(unit.size()),
-                                   unit.data());
-            return made;
-        }
-        made.food.set_value(k, stored);
+        made.food.set_value(k, static_cast<float>(per_100_g));
     }
     made.ok = true;
     return made;
