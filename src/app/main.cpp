@@ -21,10 +21,11 @@
 namespace {
 
 // What a signal that ends the program must not leave behind: a print command's process
-// group, and the unfinished new file of a meal being written.
+// group, the unfinished new file of a meal being written, and the meal file's lock file.
 void clean_up_on_ending_signal() {
     orbalix::end_recorded_group_from_signal_handler();
     orbalix::remove_unfinished_durable_file();
+    orbalix::remove_meal_lock_file();
 }
 
 void say_meal_file_fault(const std::string& path, const orbalix::MealFileFault& fault) {
@@ -92,7 +93,8 @@ int main(int argc, char** argv) {
     if (end.meal_unsaved)
         std::fputs(("orbalix: the meal was not saved: " + orbalix::shown_name(meal_store->last_failure()) + "\n").c_str(),
                    stderr);
+    // A print command is text the terminal would take for sequences as readily as a path.
     for (const std::string& failure : failed_prints)
-        std::fprintf(stderr, "orbalix: %s\n", failure.c_str());
+        std::fprintf(stderr, "orbalix: %s\n", orbalix::shown_name(failure).c_str());
     return end.status;
 }

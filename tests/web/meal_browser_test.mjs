@@ -140,6 +140,17 @@ describe('a meal typed into the page', () => {
     assert.deepEqual(await panel(page), shownPanel);
     page.removeAllListeners('dialog');
   });
+
+  test('a change made in a second tab is said in the first', async () => {
+    const second = await openPage(browser.browser, server.url);
+    try {
+      await press(second, 'egg\r10\r');
+      await page.waitForFunction(() => document.getElementById('meal-status').textContent.includes('changed in another tab'),
+        { timeout: 5000 });
+    } finally {
+      await second.close();
+    }
+  });
 });
 
 describe('a meal file opened in the page', () => {
