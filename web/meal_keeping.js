@@ -29,6 +29,14 @@ export function keptMeal(identity) {
   }
 }
 
+// Calls changed() when another page of this site (a second tab) keeps a meal for the table.
+export function watchKeptMeal(identityOf, changed) {
+  window.addEventListener('storage', (event) => {
+    const identity = identityOf();
+    if (identity !== null && event.key === KEY_PREFIX + identity) changed();
+  });
+}
+
 // Keeps the meal text for the table; false when the browser refuses it (its storage full,
 // or turned off for this site).
 export function keepMeal(identity, text) {

@@ -81,6 +81,7 @@ const orbalix = {
   tones: [],       // every tone of this run: { frequency, duration } in Hz and ms
   reports: [],     // the UTF-8 text of every report printed in this run
   words: [],       // every announcement of this run, as the program's words
+  view: '',        // the kind of screen the program last waited on ('food', 'question', 'page'...)
   ended: false,    // whether the program has ended (F10 and Y)
   bytesTaken: 0,   // typed bytes the program has taken in this run
   idle: false,     // whether the program waits for a key with nothing typed left to take
@@ -143,7 +144,11 @@ function makeHost() {
       const words = new TextDecoder('utf-8').decode(bytes);
       orbalix.words.push(words);
       sayScreenWords(words);
-      noteQuestion(words);
+    },
+    waitingOn(view) {
+      if (!host.live) return;
+      orbalix.view = view;
+      notePrintOutcome(view);
     },
     report(bytes) {
       if (!host.live) return;
@@ -189,6 +194,7 @@ function makeHost() {
 
 function typeBytes(data) {
   if (!run) return;
+  if (typeof data === 'string' && data.includes(KEY_BYTES.F5)) printAsked = true;
   run.give(typeof data === 'string' ? encoder.encode(data) : data);
 }
 
@@ -275,6 +281,8 @@ async function start(table) {
   orbalix.tones = [];
   orbalix.reports = [];
   orbalix.words = [];
+  orbalix.view = '';
+  printAsked = false;
   orbalix.ended = false;
   orbalix.bytesTaken = 0;
   orbalix.idle = false;
@@ -316,7 +324,6 @@ function checkMeal(mealBytes, mealName) {
 const mealSide = setUpMealSide({
   restart: () => start(currentTable),
   check: checkMeal,
-  ended: () => orbalix.ended,
 });
 
 // ---- keys -------------------------------------------------------------------------------------
@@ -327,7 +334,7 @@ term.onBinary((data) => typeBytes(Uint8Array.from(data, (c) => c.charCodeAt(0) &
 // never trapped in it (Tab and Shift+Tab are the program's keys).
 const LEAVE_KEY = 'F12';
 function leaveScreen() {
-  const target = $('side').querySelector('select, button:not(:disabled), input');
+  const target = $('side').querySelector('select, button:not(:disabled), input:not(:disabled)');
   target.focus({ focusVisible: true });
   target.scrollIntoView({ block: 'nearest' });
 }
@@ -371,7 +378,7 @@ for (const button of document.querySelectorAll('#key-buttons button')) {
 
 // ---- the report -------------------------------------------------------------------------------
 let lastReport = null;
-let printAsked = false;  // the print question was asked, and no report has come since
+let printAsked = false;  // F5 was typed, and no report has come since
 
 function download(report) {
   downloadText(report.text, report.name, 'text/plain;charset=utf-8');
@@ -386,14 +393,11 @@ function offerReport(text) {
   $('print-report').disabled = false;
 }
 
-// F5's question, and what came of it: a print of an empty meal, or one answered N, gives no
-// report, and the side must not go on naming an older one as the latest.
-function noteQuestion(words) {
-  if (words.startsWith('PRINT: Sure')) {
-    printAsked = true;
-    return;
-  }
-  if (!printAsked) return;
+// What came of F5 once the program is back on the main screen: a print of an empty meal, or
+// one answered N, gives no report, and the side must not go on naming an older one as the
+// latest.
+function notePrintOutcome(view) {
+  if (!printAsked || (view !== 'food' && view !== 'weight')) return;
   printAsked = false;
   $('report-status').textContent = 'The last F5 printed nothing (the meal is empty, or it was answered N).' +
     (lastReport ? ` The report before it, ${lastReport.name}, can still be downloaded again.` : '');

@@ -21,10 +21,11 @@
 namespace {
 
 // What a signal that ends the program must not leave behind: a print command's process
-// group, and the unfinished new file of a meal being written.
+// group, the unfinished new file of a meal being written, and the meal file's lock file.
 void clean_up_on_ending_signal() {
     orbalix::end_recorded_group_from_signal_handler();
     orbalix::remove_unfinished_durable_file();
+    orbalix::remove_meal_lock_file();
 }
 
 void say_meal_file_fault(const std::string& path, const orbalix::MealFileFault& fault) {

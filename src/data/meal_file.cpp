@@ -208,8 +208,9 @@ MealFileReading read_meal_text(std::string_view bytes) {
         std::string_view line = bytes.substr(0, end);
         bytes.remove_prefix(std::min(end + 1, bytes.size()));
         ++number;
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        while (!line.empty() && is_blank(line.back())) line.remove_suffix(1);
+        // A CRLF line end, and blanks or carriage returns before it: a comment kept ends in
+        // none of them, so that writing it again reads back the same.
+        while (!line.empty() && (is_blank(line.back()) || line.back() == '\r')) line.remove_suffix(1);
         const std::string_view content = trimmed(line, is_blank);
         if (content.empty()) continue;
         if (content.front() == '#') {

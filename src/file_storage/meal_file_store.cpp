@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstring>
 #include <utility>
 
@@ -13,6 +15,10 @@
 
 namespace orbalix {
 namespace {
+
+// The lock file of the store that holds its lock, for remove_meal_lock_file; one at a time.
+char held_lock_path[PATH_MAX];
+volatile std::sig_atomic_t lock_held = 0;
 
 MealFileOpening refused(std::string cause) { return {nullptr, {}, std::move(cause)}; }
 
@@ -67,12 +73,22 @@ int read_bounded(int fd, std::size_t limit, std::string& bytes) {
 }  // namespace
 
 MealFileStore::MealFileStore(std::string path, std::string lock_path, int lock_fd)
-    : path_(std::move(path)), lock_path_(std::move(lock_path)), lock_fd_(lock_fd) {}
+    : path_(std::move(path)), lock_path_(std::move(lock_path)), lock_fd_(lock_fd) {
+    if (lock_path_.size() < sizeof held_lock_path) {
+        std::memcpy(held_lock_path, lock_path_.c_str(), lock_path_.size() + 1);
+        lock_held = 1;
+    }
+}
 
 MealFileStore::~MealFileStore() {
+    lock_held = 0;
     // Removed while still held, so that no other program can hold a lock on it meanwhile.
     ::unlink(lock_path_.c_str());
     ::close(lock_fd_);
+}
+
+void remove_meal_lock_file() {
+    if (lock_held != 0) ::unlink(held_lock_path);
 }
 
 bool MealFileStore::keep(std::string_view text) {

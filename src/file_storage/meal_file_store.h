@@ -33,6 +33,11 @@ private:
     std::string last_failure_;
 };
 
+// Removes the lock file of the meal file held now, if there is one. Safe to call from a
+// signal handler: a program ended by a signal leaves no lock file behind (the lock itself
+// ends with the process).
+void remove_meal_lock_file();
+
 // A meal file opened for a run, or why it cannot be.
 struct MealFileOpening {
     std::unique_ptr<MealFileStore> store;  // null when refused

@@ -135,8 +135,8 @@ bool PrinterPort::open() {
                         : is_command()        ? start_command()
                                               : open_path(destination_.c_str(), true);
     if (!opened) {
-        failed_.push_back("cannot print to " + std::string(destination_.empty() ? DEFAULT_DEVICE : destination_) +
-                          ": " + cause_);
+        const std::string where = destination_.empty() ? DEFAULT_DEVICE : destination_;
+        failed_.push_back("cannot print to " + where + ": " + cause_);
         cause_.clear();
     }
     return opened;
@@ -398,15 +398,19 @@ std::uint8_t PrinterPort::write_fault(int error) {
                                         ? "the command stopped reading before the end of the report"
                                         : failure + " before it took the whole report");
     }
-    const std::uint8_t status = status_for_write_error(error);
-    return fault(parallel_port_
-                     ? static_cast<std::uint8_t>(status | status_for_port_lines(port_lines(fd_)))
-                     : status,
-                 std::strerror(error));
+    return fault(with_port_lines(status_for_write_error(error)), std::strerror(error));
 }
 
 std::uint8_t PrinterPort::stall_fault() {
-    return fault(write_fault(ETIMEDOUT), "nothing was taken for " + seconds(timeouts_.stall_ms));
+    return fault(with_port_lines(PORT_TIME_OUT),
+                 "nothing was taken for " + seconds(timeouts_.stall_ms));
+}
+
+// On a parallel-port device the port's own status lines join the fault.
+std::uint8_t PrinterPort::with_port_lines(std::uint8_t status) const {
+    return parallel_port_
+               ? static_cast<std::uint8_t>(status | status_for_port_lines(port_lines(fd_)))
+               : status;
 }
 
 }  // namespace orbalix

@@ -94,10 +94,15 @@ private:
     [[nodiscard]] std::uint8_t attempt(std::uint8_t byte);
     [[nodiscard]] bool open_path(const char* path, bool create);
     [[nodiscard]] bool start_command();
+    // Starts the command anew for a report sent again from its first byte.
     [[nodiscard]] std::uint8_t restart_command();
+    // 0x10 when the command runs and has taken the report so far (started again first when
+    // it had failed); a fault when it has ended too early or takes nothing.
     [[nodiscard]] std::uint8_t command_status();
     [[nodiscard]] std::uint8_t finish_command();
+    // Takes a byte into the file's next piece, under the file's lock.
     [[nodiscard]] std::uint8_t file_put(std::uint8_t byte);
+    // Writes what the file has not been given yet; what it took is never written again.
     [[nodiscard]] std::uint8_t flush_file();
     [[nodiscard]] bool lock_file(std::int64_t deadline);
     // Writes bytes from done on, as a printer takes them; done counts what was taken. A
@@ -106,9 +111,11 @@ private:
     // Waits until a pipe's reader has taken all but a few of the bytes sent, as a printer
     // takes them; false when it has not by the deadline (a stalled destination).
     [[nodiscard]] bool reader_keeps_up(std::int64_t deadline) const;
+    // Each fault keeps its cause for the line of a print given up, and returns its status.
     [[nodiscard]] std::uint8_t fault(std::uint8_t status, std::string cause);
     [[nodiscard]] std::uint8_t write_fault(int error);
     [[nodiscard]] std::uint8_t stall_fault();
+    [[nodiscard]] std::uint8_t with_port_lines(std::uint8_t status) const;
     [[nodiscard]] bool is_command() const {
         return !destination_.empty() && destination_.front() == '|';
     }

@@ -21,6 +21,8 @@ void orbalix_host_sound(int frequency_hz, int duration_ms);
 void orbalix_host_sleep(int duration_ms);
 // Hands over, as UTF-8, the words for what the screen now shows (see ScreenNarrator).
 void orbalix_host_announce(const char* text, std::size_t length);
+// Tells the page which kind of screen the program now waits on (ScreenNarrator::view).
+void orbalix_host_waiting_on(const char* view, std::size_t length);
 // Hands over one printed report as UTF-8 text.
 void orbalix_host_report(const char* text, std::size_t length);
 // Hands the page the meal as the text of a meal file and as CSV, both UTF-8: on a change

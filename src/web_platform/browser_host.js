@@ -26,6 +26,9 @@ mergeInto(LibraryManager.library, {
   orbalix_host_announce: function (text, length) {
     Module.orbalixHost.announce(HEAPU8.slice(text, text + length));
   },
+  orbalix_host_waiting_on: function (view, length) {
+    Module.orbalixHost.waitingOn(String.fromCharCode(...HEAPU8.subarray(view, view + length)));
+  },
   orbalix_host_report: function (text, length) {
     Module.orbalixHost.report(HEAPU8.slice(text, text + length));
   },

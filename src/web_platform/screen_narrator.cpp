@@ -110,7 +110,8 @@ View main_view(const Screen& screen) {
         view.name = "weight";
         const std::string weight = field_words(screen, WEIGHT_FIELD_COLUMN, WEIGHT_ROW, WEIGHT_FIELD_WIDTH);
         view.facts.push_back({"chosen", "Chosen food: " + food + ". Type its weight in grams."});
-        view.facts.push_back({"weight", weight.empty() ? "Weight: none typed." : "Weight: " + weight + " grams."});
+        const char* const unit = weight == "1" ? " gram." : " grams.";
+        view.facts.push_back({"weight", weight.empty() ? "Weight: none typed." : "Weight: " + weight + unit});
         return view;
     }
     view.facts.push_back({"food", food.empty() ? "Food: none typed." : "Food: " + food + "."});

@@ -28,6 +28,9 @@ public:
     void key_refused();
     // The words for what changed since they were last taken; empty when nothing did.
     [[nodiscard]] std::string take_words();
+    // The kind of screen last put into words: "food" or "weight" (the main screen, in which
+    // field), "question", "help", "page", "totals", "failure", or "other".
+    [[nodiscard]] const std::string& view() const { return view_; }
 
 private:
     Screen screen_{};

@@ -52,6 +52,7 @@ KeyStroke WebPlatform::wait_key() {
         // a paste.
         const std::string words = narrator_.take_words();
         if (!words.empty()) orbalix_host_announce(words.data(), words.size());
+        orbalix_host_waiting_on(narrator_.view().data(), narrator_.view().size());
         // The decoder's wait for a lone Esc is the only time-out.
         orbalix_host_wait_input(decoder_.wait_ms(monotonic_ms()));
     }

@@ -64,7 +64,7 @@ TEST(MealFile, AcceptsTheFormsOfHandWrittenFiles) {
     };
     const Row rows[] = {
         {"\xEF\xBB\xBF" "10 MILK, WHOLE\n", {{3, 10}}, {}},
-        {"10 MILK, WHOLE\r\n20\tAPPLES, RAW\r\n", {{3, 10}, {1, 20}}, {}},
+        {"10 MILK, WHOLE\r\n20\tAPPLES, RAW \r\r\n# a \r\n", {{3, 10}, {1, 20}}, {"# a"}},
         {"10 MILK, WHOLE", {{3, 10}}, {}},
         {"  10   MILK, WHOLE \t \n\n   \n", {{3, 10}}, {}},
         {"# ORBALIX meal, made with the food table old.dat\n#mine\n10 MILK, WHOLE\n# later\n",

@@ -108,6 +108,7 @@ class MealFile(MealTestCase):
         self.term.kill_pane()
         self.assertTrue(wait_for_exit(pid, timeout=5))
         self.assertEqual(file.read_text(), meal_text(MEAL[:2]))
+        self.assertEqual(sorted(os.listdir(self.folder)), ["nutr.dat", "today.meal"])  # no lock file left
 
         self.new_terminal()
         self.start_on_bundled_table(args=("--meal", file.name))

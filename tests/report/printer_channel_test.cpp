@@ -110,7 +110,7 @@ TEST(PrinterPutc, EachRetryIsAFreshAttempt) {
 
 // The print's own outcome (a command's exit status) asks Retry/Abort as a byte's fault does.
 TEST(PrinterFinish, FaultAsksRetryOrAbortAtTheSamePlace) {
-    ScriptedPlatform platform{{'r', 'a'}, {}};
+    ScriptedPlatform platform{{'r', 'a'}};
     platform.finish_statuses = {0x18, 0x11};
     Console con{platform};
     EXPECT_EQ(printer_finish(con), 0);
@@ -119,7 +119,7 @@ TEST(PrinterFinish, FaultAsksRetryOrAbortAtTheSamePlace) {
     EXPECT_TRUE(prompt_in_every_frame(platform));
     EXPECT_TRUE(prompt_erased(con.screen));
 
-    ScriptedPlatform retried{{'R'}, {}};
+    ScriptedPlatform retried{'R'};
     retried.finish_statuses = {0x18};
     Console again{retried};
     EXPECT_EQ(printer_finish(again), 1);

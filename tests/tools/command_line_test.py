@@ -40,6 +40,8 @@ class Nutrdat(unittest.TestCase):
                                  (["build", "--help"], "Usage: nutrdat build SOURCE.csv -o FILE"
                                                        " [--map MAPPING] [--select LIST | --first]"),
                                  (["check", "x", "--help"], "Usage: nutrdat check FILE"),
+                                 (["recipe", "--help"], "Usage: nutrdat recipe MEAL BASE -o FILE "
+                                                        "--name NAME [--weight G] [--replace FOOD]"),
                                  (["dump", "--help"], "Usage: nutrdat dump FILE [--csv]")]:
             with self.subTest(args=args):
                 status, out, err = run(NUTRDAT, *args)
@@ -59,7 +61,16 @@ class Nutrdat(unittest.TestCase):
                  (["build", "a.csv", "-o", "x", "--fast"], "unknown option --fast", "build --help"),
                  (["check"], "check takes one table file", "check --help"),
                  (["check", "a", "b"], "check takes one table file", "check --help"),
-                 (["dump", "a", "--tsv"], "unknown option --tsv", "dump --help")]
+                 (["dump", "a", "--tsv"], "unknown option --tsv", "dump --help"),
+                 (["recipe", "m.meal"], "recipe takes a meal file and a base table", "recipe --help"),
+                 (["recipe", "m.meal", "t.dat", "--name", "X"], "no output file given (-o FILE)",
+                  "recipe --help"),
+                 (["recipe", "m.meal", "t.dat", "-o", "x"], "no name given for the new food (--name NAME)",
+                  "recipe --help"),
+                 (["recipe", "m.meal", "t.dat", "-o", "x", "--name"], "--name needs a value", "recipe --help")]
+        for weight in ["0", "-5", "x", "1e999", "nan"]:
+            cases.append((["recipe", "m.meal", "t.dat", "-o", "x", "--name", "X", "--weight", weight],
+                          f"--weight {weight}: not a weight in grams above 0", "recipe --help"))
         for args, error, help_args in cases:
             with self.subTest(args=args):
                 self.assertEqual(run(NUTRDAT, *args),

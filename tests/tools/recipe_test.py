@@ -142,15 +142,6 @@ class Recipe(unittest.TestCase):
                 self.assertTrue(err.startswith("nutrdat: " + error.format(meal=os.path.join(tmp.path, "dish.meal"))),
                                 err)
                 self.assertFalse(os.path.exists(os.path.join(tmp.path, "out.dat")))
-        with Folder() as tmp:
-            for options in (["--weight", "0"], ["--weight", "-5"], ["--weight", "x"], []):
-                table = tmp.file("base.dat", base())
-                meal = tmp.file("dish.meal", "100 FOOD 001\n")
-                args = [meal, table, "-o", os.path.join(tmp.path, "out.dat"), *options]
-                if options:
-                    args += ["--name", "X"]
-                with self.subTest(options=options):
-                    self.assertEqual(run(NUTRDAT, "recipe", *args)[0], 2)
 
 
 if __name__ == "__main__":

@@ -9,7 +9,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { after, afterEach, before, beforeEach, describe, test } from 'node:test';
 
 import { launchBrowser } from './browser.mjs';
 import { openPage, pressKeysFor, readScreen, settle } from './page_helpers.mjs';
@@ -140,6 +140,17 @@ describe('a meal typed into the page', () => {
     assert.deepEqual(await panel(page), shownPanel);
     page.removeAllListeners('dialog');
   });
+
+  test('a change made in a second tab is said in the first', async () => {
+    const second = await openPage(browser.browser, server.url);
+    try {
+      await press(second, 'egg\r10\r');
+      await page.waitForFunction(() => document.getElementById('meal-status').textContent.includes('changed in another tab'),
+        { timeout: 5000 });
+    } finally {
+      await second.close();
+    }
+  });
 });
 
 describe('a meal file opened in the page', () => {
@@ -204,5 +215,46 @@ describe('a meal file opened in the page', () => {
     await page.reload();
     await settle(page, 0);
     assert.deepEqual(await panel(page), { entries: [], totals: [] });
+  });
+});
+
+// Each test on a browser of its own, whose storage it sets up before the page loads.
+describe('a browser that does not keep the meal', () => {
+  let own;
+  beforeEach(async () => { own = await launchBrowser(); });
+  afterEach(async () => own?.close());
+
+  test('a change it refuses asks on row 22, and R tries again once it keeps it', async () => {
+    // The storage refuses every write until the test lets it.
+    const page = await openPage(own.browser, server.url, undefined, () => {
+      window.refuseStorage = true;
+      const setItem = Storage.prototype.setItem;
+      Storage.prototype.setItem = function (...args) {
+        if (window.refuseStorage) throw new DOMException('full', 'QuotaExceededError');
+        return setItem.apply(this, args);
+      };
+    });
+    await press(page, 'milk\r200\r');
+    assert.match((await readScreen(page)).rows[21], /Meal Not Saved - \(R\)etry\/Other Key Goes On/);
+    assert.match(await page.$eval('#meal-status', (status) => status.textContent), /refused to keep the meal/);
+    await page.evaluate(() => { window.refuseStorage = false; });
+    await press(page, 'r');
+    assert.doesNotMatch((await readScreen(page)).rows[21], /Meal Not Saved/);
+    assert.match(await page.evaluate(() => window.localStorage.getItem('orbalix.meal:bundled:/data')),
+      /^\s*200\s+MILK, WHOLE, 3\.25% FAT$/m);
+  });
+
+  test('a kept meal it cannot use is said, the program starts empty, and "Save meal" gives it back', async () => {
+    const kept = '# mine\n100 NO SUCH FOOD\n';
+    // Kept before the page first loads, as by an earlier visit.
+    const page = await openPage(own.browser, server.url, undefined, `if (!localStorage.getItem('seeded')) {
+      localStorage.setItem('seeded', 'yes');
+      localStorage.setItem('orbalix.meal:bundled:/data', ${JSON.stringify(kept)});
+    }`);
+    assert.match(await page.$eval('#meal-status', (status) => status.textContent),
+      /kept for this table cannot be used: .*:2: "NO SUCH FOOD" is not a food of the table/);
+    assert.deepEqual(await panel(page), { entries: [], totals: [] });
+    const saved = await downloaded(page, () => page.click('#save-meal'));
+    assert.equal(saved.bytes.toString('utf8'), kept);
   });
 });

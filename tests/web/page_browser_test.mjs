@@ -149,12 +149,17 @@ describe('a meal typed into the page', () => {
     const pages = await page.$$eval('#print-pages pre', (blocks) => blocks.map((b) => b.textContent));
     const expected = scenario.report.split('\f').filter((p) => p.trim() !== '');
     assert.deepEqual(pages, expected);
-    await page.click('#print-close');
+    // Esc closes it, and is not the program's key there.
+    const taken = await page.evaluate(() => window.orbalix.bytesTaken);
+    await page.keyboard.press('Escape');
+    assert.equal(await page.$eval('#print-view', (view) => view.hidden), true);
+    assert.equal(await page.evaluate(() => window.orbalix.bytesTaken), taken);
   });
 
   test('after F10 the page says so and starts the program again', async () => {
     assert.equal(await page.evaluate(() => window.orbalix.ended), true);
     assert.match(await page.$eval('#ended', (e) => (e.hidden ? '' : e.textContent)), /left with F10/);
+    assert.equal(await page.$('.xterm-rows .xterm-cursor'), null, 'no cursor on the blacked-out screen');
     await page.click('#start-again');
     await settle(page, 0);
     assert.deepEqual((await readScreen(page)).rows, scenario.steps[0].rows);
@@ -363,5 +368,53 @@ test('a page visited once can be installed, and starts again without its server'
   } finally {
     await page.close();
     await ownServer.close();
+  }
+});
+
+test('a paste of 5,000 refused characters sounds one cue, and F10 after it is acted on', async () => {
+  const page = await openPage(browser.browser, server.url);
+  try {
+    // No food begins with '~': each character of the paste is refused.
+    await page.evaluate(() => window.orbalix.terminal.paste('~'.repeat(5000)));
+    await page.keyboard.press('F10');
+    // A time-out here only guards against a hang; the time it takes is a figure of bench/.
+    await settle(page, 5005, 60_000);
+    assert.deepEqual(await page.evaluate(() => window.orbalix.tones),
+      [{ frequency: 250, duration: 20 }, { frequency: 800, duration: 150 }], 'one cue for the paste, then the question\'s');
+    assert.match((await readScreen(page)).rows[13], /EXIT {3}: Sure \(Y\/N\) \?/);
+  } finally {
+    await page.close();
+  }
+});
+
+test('reports printed at once get names of their own; an F5 that prints nothing does not leave an older one named as the latest', async () => {
+  const downloads = mkdtempSync(join(tmpdir(), 'orbalix-web-downloads-'));
+  const page = await openPage(browser.browser, server.url);
+  try {
+    const cdp = await page.createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    const keys = 'b\r100\r\x1b[15~y\x1b[15~y';
+    await pressKeysFor(page, keys);
+    await settle(page, keys.length);
+    const [first, second] = await page.evaluate(() => window.orbalix.reports);
+    assert.equal(first, second);
+    let files = [];
+    for (let tries = 0; tries < 100 && files.length < 2; tries++) {
+      files = readdirSync(downloads).filter((name) => !name.endsWith('.crdownload')).sort();
+      if (files.length < 2) await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    assert.equal(files.length, 2, files.join(', '));
+    const latest = (await page.$eval('#report-status', (status) => status.textContent)).match(/orbalix-report-[\d-]+\.txt/)[0];
+    // The meal emptied, F5 asks and prints nothing.
+    const more = '\x1b[19~y\x1b[15~y';
+    await pressKeysFor(page, more);
+    await settle(page, keys.length + more.length);
+    assert.equal((await page.evaluate(() => window.orbalix.reports)).length, 2);
+    const status = await page.$eval('#report-status', (element) => element.textContent);
+    assert.doesNotMatch(status, /^Downloaded as/);
+    assert.match(status, new RegExp(`printed nothing.*The report before it, ${latest}`));
+  } finally {
+    await page.close();
+    rmSync(downloads, { recursive: true, force: true });
   }
 });
