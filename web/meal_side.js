@@ -11,8 +11,7 @@ const MEAL_FILE_MAX_BYTES = 64 * 1024;
 const $ = (id) => document.getElementById(id);
 const utf8 = new TextDecoder('utf-8', { ignoreBOM: true });
 
-// program: { restart(), check(bytes, name) resolving to '' or the file's fault in words,
-// ended() }.
+// program: { restart(), check(bytes, name) resolving to '' or the file's fault in words }.
 export function setUpMealSide(program) {
   let identity = null; // the table whose meal is shown and kept; null while none is loaded
   let text = '';       // the meal file's text as the program last wrote it
@@ -38,7 +37,7 @@ export function setUpMealSide(program) {
 
   // Keeps the meal for the table and starts the program again on it, once the user agrees.
   function restartOn(newText, question) {
-    if (entries > 0 && !program.ended() && !window.confirm(question)) return;
+    if (!window.confirm(question)) return;
     if (!keepMeal(identity, newText)) {
       say('The browser refused to keep the meal (its storage is full or turned off): the meal there was goes on.');
       return;
@@ -70,8 +69,9 @@ export function setUpMealSide(program) {
       say(`${file.name} is not opened: ${fault}. The meal there was goes on.`);
       return;
     }
-    restartOn(utf8.decode(bytes),
-      `Start ORBALIX again on the meal in ${file.name}? The meal entered so far is replaced; save it as a file first to keep it.`);
+    restartOn(utf8.decode(bytes), entries === 0
+      ? `Start ORBALIX again on the meal in ${file.name}?`
+      : `Start ORBALIX again on the meal in ${file.name}? The meal entered so far is replaced; save it as a file first to keep it.`);
   });
 
   return {

@@ -324,7 +324,6 @@ function checkMeal(mealBytes, mealName) {
 const mealSide = setUpMealSide({
   restart: () => start(currentTable),
   check: checkMeal,
-  ended: () => orbalix.ended,
 });
 
 // ---- keys -------------------------------------------------------------------------------------
