@@ -93,7 +93,8 @@ int main(int argc, char** argv) {
     if (end.meal_unsaved)
         std::fputs(("orbalix: the meal was not saved: " + orbalix::shown_name(meal_store->last_failure()) + "\n").c_str(),
                    stderr);
+    // A print command is text the terminal would take for sequences as readily as a path.
     for (const std::string& failure : failed_prints)
-        std::fprintf(stderr, "orbalix: %s\n", failure.c_str());
+        std::fprintf(stderr, "orbalix: %s\n", orbalix::shown_name(failure).c_str());
     return end.status;
 }

@@ -19,13 +19,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A fresh folder under the temporary folder, removed with all it holds when it goes.
+struct ScratchFolder {
+    ScratchFolder() {
+        std::string pattern = (fs::temp_directory_path() / "nutrdat-signal-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+        path = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    fs::path path;
+};
+
 // A signal that arrives while a table is being written ends nutrdat as that signal ends it,
 // and the new file it was writing is gone: the folder holds the old table alone.
 TEST(EndingSignals, ASignalDuringAWriteRemovesTheNewFile) {
     for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGUSR1, SIGALRM, SIGXCPU, SIGRTMIN + 3}) {
-        std::string pattern = (fs::temp_directory_path() / "nutrdat-signal-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        const fs::path folder = pattern;
+        const ScratchFolder scratch;
+        const fs::path& folder = scratch.path;
         const std::string table = (folder / "t.dat").string();
         { std::FILE* f = std::fopen(table.c_str(), "w"); std::fputs("old", f); std::fclose(f); }
         const int watch = ::inotify_init1(IN_CLOEXEC);
@@ -53,7 +68,6 @@ TEST(EndingSignals, ASignalDuringAWriteRemovesTheNewFile) {
         std::vector<std::string> left;
         for (const fs::directory_entry& e : fs::directory_iterator(folder)) left.push_back(e.path().filename());
         EXPECT_EQ(left, std::vector<std::string>{"t.dat"}) << signal;
-        fs::remove_all(folder);
     }
 }
 
