@@ -21,7 +21,7 @@ std::vector<KeyCode> meal_session() {
     std::vector<KeyCode> keys;
     for (std::size_t entry = 0; entry < std::size(FOOD_PREFIXES); ++entry) {
         add_text(keys, FOOD_PREFIXES[entry]);
-        keys.insert(keys.end(), {KEY_DOWN, KEY_DOWN, KEY_ENTER});
+        keys.insert(keys.end(), {KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_UP, KEY_ENTER});
         add_text(keys, WEIGHTS[entry]);
         keys.push_back(KEY_ENTER);
     }

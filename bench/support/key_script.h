@@ -8,7 +8,8 @@
 namespace orbalix::bench {
 
 // The session every byte and allocation figure is taken over: ten meal entries, each found
-// by typing the beginning of a food's name, walking the list and typing a weight; then F3,
+// by typing the beginning of a food's name, walking the list (three down, one up) and typing
+// a weight; then F3,
 // PgDn through the ten entry pages, Esc to the totals page and a key back to the main screen.
 [[nodiscard]] std::vector<KeyCode> meal_session();
 

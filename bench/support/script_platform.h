@@ -33,6 +33,8 @@ public:
     // How many tones other than the confirmation cue, and bells, sounded: a refused key or an
     // error in a script that should have none.
     [[nodiscard]] int refusals() const { return refusals_; }
+    // How many keys have been taken: a screen presented now answers key keys_taken() - 1.
+    [[nodiscard]] std::size_t keys_taken() const { return next_; }
 
 private:
     std::vector<KeyCode> keys_;

@@ -20,8 +20,9 @@ constexpr int MIN_ERASED_RUN = 12;
 constexpr int MIN_ERASED_TAIL = 5;
 constexpr int MIN_ERASED_LINE = 4;
 // A scroll takes about 15 bytes and its trial a second painting: it is tried only when it
-// brings at least this many more cells where the screen wants them.
-constexpr int MIN_SCROLL_GAIN = 40;
+// brings at least this many more glyphs where the screen wants them. Blanks are not counted:
+// a run of them costs a few bytes however long it is.
+constexpr int MIN_SCROLL_GAIN = 16;
 // A cell that no visible part equals: what the terminal shows there is not known.
 constexpr Cell UNKNOWN_CELL{0x00, 0xFF};
 
@@ -121,6 +122,7 @@ int Renderer::write_run(const Screen& screen, int column, int row, Cell target,
                         std::string& out) {
     terminal_.write(out, target);
     shown_[index_of(column, row)] = target;
+    if (terminal_.repeat_cost(1) == 0) return column;
     // The run of the same look goes on to its last cell that needs changing.
     int last = column;
     for (int c = column + 1; c <= SCREEN_COLUMNS; ++c) {
@@ -158,7 +160,7 @@ void Renderer::paint_shortest(const Screen& screen, Band band, std::string& out)
 
 std::optional<Renderer::Band> Renderer::scroll_band(const Screen& screen) const {
     if (!scroll_region_) return std::nullopt;
-    // For each row, how many of its cells the terminal shows as wanted: as it is, with the
+    // For each row, how many of its glyphs the terminal shows as wanted: as it is, with the
     // row below moved up into it, and with the row above moved down into it.
     std::array<int, SCREEN_ROWS + 2> same{};
     std::array<int, SCREEN_ROWS + 2> from_below{};
@@ -166,6 +168,7 @@ std::optional<Renderer::Band> Renderer::scroll_band(const Screen& screen) const 
     for (int row = 1; row <= SCREEN_ROWS; ++row) {
         for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
             const Cell target = visible_part(screen.at(column, row));
+            if (target.character == ' ') continue;
             const auto r = static_cast<std::size_t>(row);
             same[r] += shown_[index_of(column, row)] == target;
             if (row < SCREEN_ROWS) from_below[r] += shown_[index_of(column, row + 1)] == target;

@@ -302,7 +302,7 @@ TEST(Renderer, ScrollsAShiftedListAndChangesNothingPastTheEightiethColumn) {
                 int first;
                 const char* scroll;
             };
-            for (const Step step : {Step{1, "\x1b[5;20r\x1b[S"}, Step{0, "\x1b[5;20r\x1b[T"}}) {
+            for (const Step step : {Step{1, "r\x1b[S\x1b[r"}, Step{0, "r\x1b[T\x1b[r"}}) {
                 const Screen screen = list_screen(step.first);
                 const std::string& out = terminal.show(screen);
                 EXPECT_NE(out.find(step.scroll), std::string::npos) << name << ": " << out;

@@ -1,6 +1,7 @@
 #include "terminal_codec/terminal_capabilities.h"
 #include "terminal/terminal_description.h"
 #include "terminal_codec/renderer.h"
+#include "support/terminal_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -161,62 +162,29 @@ TEST(TerminalRefusal, OnlyTerminalsThatCannotAddressTheCursorOrHaveNoName) {
     EXPECT_NE(said.find("dumb?]0;x?"), std::string::npos) << said;
 }
 
-// The environment of one test, put back afterwards.
-class Environment {
-public:
-    Environment(const char* colorterm, const char* term, const char* lang) {
-        set("COLORTERM", colorterm);
-        set("TERM", term);
-        set("LANG", lang);
-        set("LC_ALL", nullptr);
-        set("LC_CTYPE", nullptr);
-    }
-    ~Environment() {
-        for (const Saved& s : saved_) set(s.name, s.had ? s.value.c_str() : nullptr, false);
-    }
-
-private:
-    struct Saved {
-        const char* name;
-        bool had;
-        std::string value;
-    };
-    void set(const char* name, const char* value, bool save = true) {
-        if (save) {
-            const char* old = std::getenv(name);
-            saved_.push_back({name, old != nullptr, old != nullptr ? old : ""});
-        }
-        if (value != nullptr)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    std::vector<Saved> saved_;
-};
-
 TEST(TerminalCapabilities, DetectionReadsTheInstalledTerminalDescription) {
     {
-        const Environment env{nullptr, "xterm-256color", "C.UTF-8"};
+        const TerminalEnvironment env{nullptr, "xterm-256color", "C.UTF-8"};
         const TerminalCapabilities caps = capabilities_from_hints(read_terminal_hints());
         EXPECT_EQ(caps.colors, ColorMode::XTERM_256);
         EXPECT_TRUE(caps.utf8);
         EXPECT_TRUE(caps.background_color_erase);  // xterm declares bce
     }
     {
-        const Environment env{nullptr, "vt100", "C.UTF-8"};
+        const TerminalEnvironment env{nullptr, "vt100", "C.UTF-8"};
         const TerminalHints hints = read_terminal_hints();
         EXPECT_TRUE(hints.terminfo_found && hints.terminfo_cup);
         EXPECT_EQ(capabilities_from_hints(hints).colors, ColorMode::MONOCHROME);
     }
     {
-        const Environment env{nullptr, "dumb", "C.UTF-8"};
+        const TerminalEnvironment env{nullptr, "dumb", "C.UTF-8"};
         const TerminalHints hints = read_terminal_hints();
         EXPECT_TRUE(hints.terminfo_found);
         EXPECT_FALSE(hints.terminfo_cup);
     }
     {
         // The Linux console in a locale that is not UTF-8 is drawn in UTF-8 all the same.
-        const Environment env{nullptr, "linux", "C"};
+        const TerminalEnvironment env{nullptr, "linux", "C"};
         const TerminalCapabilities caps = capabilities_from_hints(read_terminal_hints());
         EXPECT_TRUE(caps.utf8);
         EXPECT_FALSE(caps.alternate_screen);
@@ -232,7 +200,7 @@ TEST(TerminalCapabilities, DetectionReadsTheInstalledTerminalDescription) {
     }
     {
         // st: keypad-transmit mode, and CSI P is its Delete.
-        const Environment env{nullptr, "st-256color", "C.UTF-8"};
+        const TerminalEnvironment env{nullptr, "st-256color", "C.UTF-8"};
         const TerminalCapabilities caps = capabilities_from_hints(read_terminal_hints());
         EXPECT_EQ(caps.keypad_on.view(), "\x1b[?1h\x1b=");
         EXPECT_EQ(caps.keypad_off.view(), "\x1b[?1l\x1b>");
@@ -240,12 +208,12 @@ TEST(TerminalCapabilities, DetectionReadsTheInstalledTerminalDescription) {
     }
     {
         // GNU screen inside a terminal that sets COLORTERM.
-        const Environment env{"truecolor", "screen.xterm-256color", "C.UTF-8"};
+        const TerminalEnvironment env{"truecolor", "screen.xterm-256color", "C.UTF-8"};
         EXPECT_EQ(capabilities_from_hints(read_terminal_hints()).colors, ColorMode::XTERM_256);
     }
     {
         // A name with a slash is never looked up as a file.
-        const Environment env{"truecolor", "../../xterm-256color", "C"};
+        const TerminalEnvironment env{"truecolor", "../../xterm-256color", "C"};
         const TerminalCapabilities caps = capabilities_from_hints(read_terminal_hints());
         EXPECT_EQ(caps.colors, ColorMode::TRUECOLOR);
         EXPECT_FALSE(caps.utf8);
