@@ -7,6 +7,7 @@
 #include "console/frame_screens.h"
 #include "support/food_fixtures.h"
 #include "support/frame_fixtures.h"
+#include "support/recorded_meal_storage.h"
 #include "support/scripted_platform.h"
 #include "support/temp_folder.h"
 
@@ -155,6 +156,33 @@ TEST(Program, InputThatEndsGoesThroughShutdown) {
     EXPECT_TRUE(rows_match(first, 24, {MAIN_SCREEN.glyphs[23]}));
     EXPECT_EQ(first.text_at(12, 8, 5), "Food:");
     EXPECT_TRUE(blank_after_shutdown(platform.frames.back()));
+}
+
+TEST(Program, StartsWithTheKeptMealOrRefusesItsNames) {
+    TempFolder folder;
+    write_file("t.dat", food_file_bytes(make_food_table({"APPLE", "BREAD", "CHEESE"})));
+    RecordedMealStorage storage;
+    {
+        ScriptedPlatform platform{' ', KEY_F10, 'y'};
+        Session session{platform};
+        session.keeping = {&storage, "t.dat", read_meal_text("3 CHEESE\n4 APPLE\n").text, false};
+        const ProgramEnd end = run_program(session, "t.dat");
+        EXPECT_EQ(end.status, 0);
+        EXPECT_EQ(session.meal.slots[1], (MealEntry{3, 3}));
+        EXPECT_EQ(session.meal.slots[2], (MealEntry{1, 4}));
+        EXPECT_EQ(session.meal.next_slot, 3);
+    }
+    {
+        ScriptedPlatform platform{' '};
+        Session session{platform};
+        session.keeping = {&storage, "t.dat", read_meal_text("3 CHEESE\n4 APPLE PIE\n").text, false};
+        const ProgramEnd end = run_program(session, "t.dat");
+        EXPECT_EQ(end.status, 1);
+        EXPECT_TRUE(end.meal_refused);
+        EXPECT_EQ(end.meal_fault.line, 2);
+        EXPECT_EQ(platform.keys.size(), 1u);     // it ends at once, before the main screen
+    }
+    EXPECT_EQ(storage.tries, 0);
 }
 
 }  // namespace

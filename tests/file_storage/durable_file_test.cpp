@@ -19,18 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_all(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// Every name in the current folder: a write leaves nothing of its own behind.
-std::set<std::string> names_here() {
-    std::set<std::string> names;
-    for (const fs::directory_entry& e : fs::directory_iterator(".")) names.insert(e.path().filename());
-    return names;
-}
-
 mode_t mode_of(const char* path) {
     struct stat st {};
     EXPECT_EQ(::stat(path, &st), 0) << path;

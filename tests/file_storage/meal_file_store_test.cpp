@@ -23,17 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_all(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-std::set<std::string> names_here() {
-    std::set<std::string> names;
-    for (const fs::directory_entry& e : fs::directory_iterator(".")) names.insert(e.path().filename());
-    return names;
-}
-
 TEST(MealFileStore, HoldsTheLockForTheRunAndReadsWhatTheFileHolds) {
     const TempFolder folder;
     {

@@ -12,13 +12,9 @@
 #include <string_view>
 
 #include "printer/printer_port.h"
+#include "support/food_fixtures.h"
 
 namespace orbalix {
-
-inline std::string read_all(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Sends each byte once; the first status that is not 0x10, or 0x10 when all were accepted.
 inline std::uint8_t put_all(PrinterPort& port, std::string_view bytes) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 
 namespace orbalix {
 
@@ -30,6 +31,11 @@ std::string food_file_bytes(const FoodTable& foods) {
         bytes.append(reinterpret_cast<const char*>(record.data()), record.size());
     }
     return bytes;
+}
+
+std::string read_all(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 void write_file(const std::filesystem::path& path, std::string_view bytes) {

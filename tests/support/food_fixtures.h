@@ -19,4 +19,7 @@ namespace orbalix {
 // Writes bytes to a file at path.
 void write_file(const std::filesystem::path& path, std::string_view bytes);
 
+// The bytes of the file at path; empty when it cannot be read.
+[[nodiscard]] std::string read_all(const std::filesystem::path& path);
+
 }  // namespace orbalix

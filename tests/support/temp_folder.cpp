@@ -19,4 +19,11 @@ TempFolder::~TempFolder() {
     std::filesystem::remove_all(path_, ec);
 }
 
+std::set<std::string> names_here() {
+    std::set<std::string> names;
+    for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator("."))
+        names.insert(e.path().filename());
+    return names;
+}
+
 }  // namespace orbalix

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <set>
+#include <string>
 
 namespace orbalix {
 
@@ -19,5 +21,8 @@ private:
     std::filesystem::path previous_;
     std::filesystem::path path_;
 };
+
+// Every name in the current folder, so that a test sees what a step left behind.
+[[nodiscard]] std::set<std::string> names_here();
 
 }  // namespace orbalix
