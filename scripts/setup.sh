@@ -9,7 +9,8 @@
 #         (another port with ORBALIX_WEB_PORT).
 # Each mode installs scripts/packages/run.txt and its own scripts/packages/MODE.txt (the
 # test mode the web list too, for the browser tests); a new mode is a list file there and a
-# mode_NAME function here.
+# mode_NAME function here. Installing needs root or sudo; without either, the script prints
+# the command to run as root and exits with status 3.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-run}
@@ -33,9 +34,19 @@ install_lists() {  # install_lists LIST...
     install_packages "${missing[@]}"
 }
 
+# Exit status when packages are missing and this user cannot install them.
+NEEDS_ROOT=3
+
 install_packages() {  # install_packages PACKAGE...
     local sudo=()
-    ((EUID == 0)) || sudo=(sudo)
+    if ((EUID != 0)); then
+        if ! command -v sudo >/dev/null; then
+            echo "Installing packages needs root or sudo. Run this as root, then this script again:" >&2
+            echo "  apt-get update && apt-get install -y --no-install-recommends $*" >&2
+            exit "$NEEDS_ROOT"
+        fi
+        sudo=(sudo)
+    fi
     echo "Installing: $*"
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -qq
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "$@"
@@ -78,14 +89,16 @@ mode_test() {
     local jobs started=$SECONDS
     jobs=$(nproc)
     build_web
-    # --no-tests=error: a build that left the tests out must not pass as tested.
-    build build -DORBALIX_TESTS=ON -DORBALIX_WEB_SITE="$PWD/build-web/site"
+    # Every test group is required, so that a missing tool stops the configure step naming
+    # it; --no-tests=error: a build that left the tests out must not pass as tested.
+    build build -DORBALIX_TESTS=ON -DORBALIX_WERROR=ON -DORBALIX_REQUIRE_ALL_TESTS=ON \
+        -DORBALIX_WEB_SITE="$PWD/build-web/site"
     ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
-    build build-sanitize -DCMAKE_BUILD_TYPE=Debug -DORBALIX_SANITIZE=ON
+    build build-sanitize -DCMAKE_BUILD_TYPE=Debug -DORBALIX_SANITIZE=ON -DORBALIX_WERROR=ON
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j "$jobs" -LE 'e2e|package'
     build build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DORBALIX_FUZZ=ON -DORBALIX_TESTS=ON
+        -DORBALIX_FUZZ=ON -DORBALIX_TESTS=ON -DORBALIX_WERROR=ON
     ctest --test-dir build-fuzz --output-on-failure --no-tests=error -j "$jobs" -L fuzz
     echo "All tests passed in $((SECONDS - started)) s."
 }

@@ -10,6 +10,8 @@ import time
 from pathlib import Path
 
 TOOLS = ("cupsd", "lpadmin", "lpstat", "lp", "cupsreject", "pdftotext", "pdftoppm", "pdfinfo")
+# cupsd, lpadmin and cupsreject live in /usr/sbin, which a user's PATH may leave out.
+SEARCH_PATH = os.pathsep.join([os.environ.get("PATH", os.defpath), "/usr/sbin", "/sbin"])
 START_WAIT = 10
 JOB_WAIT = 60
 
@@ -53,7 +55,7 @@ _PDF_PPD = """*PPD-Adobe: "4.3"
 
 
 def missing_tools():
-    return [tool for tool in TOOLS if shutil.which(tool) is None]
+    return [tool for tool in TOOLS if shutil.which(tool, path=SEARCH_PATH) is None]
 
 
 class PrivateCups:
@@ -63,7 +65,7 @@ class PrivateCups:
     def __init__(self, folder):
         self.folder = Path(folder)
         self.socket = self.folder / "cups.sock"
-        self.env = dict(os.environ, CUPS_SERVER=str(self.socket))
+        self.env = dict(os.environ, CUPS_SERVER=str(self.socket), PATH=SEARCH_PATH)
         self.process = None
 
     def start(self):
@@ -93,8 +95,8 @@ class PrivateCups:
                 path.chmod(0o755)
         self.process = subprocess.Popen(
             ["cupsd", "-f", "-c", str(root / "cupsd.conf"), "-s", str(root / "cups-files.conf")],
-            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT,
-            start_new_session=True)
+            env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            stderr=subprocess.STDOUT, start_new_session=True)
         deadline = time.monotonic() + START_WAIT
         while not self._answers():
             if self.process.poll() is not None or time.monotonic() > deadline:

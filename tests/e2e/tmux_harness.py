@@ -11,21 +11,18 @@ as a user types them, and the screen read back with its colours and cursor.
 See README.md in this folder.
 """
 
-import itertools
 import os
 import re
 import shlex
+import shutil
 import subprocess
+import tempfile
 import time
 
 DEFAULT_TIMEOUT = 5.0
 POLL_INTERVAL = 0.02
 # The prompt of the shell the tests start: short, fixed and easy to find on the screen.
 PROMPT = "e2e$ "
-
-# Numbers the servers of this process: an object's id can come back once the object is gone,
-# and a new server must never meet an old one still shutting down on the same socket.
-_SERVER_NUMBERS = itertools.count()
 
 _SGR = re.compile(r"\x1b\[([0-9;:]*)m")
 _ANY_ESCAPE = re.compile(r"\x1b\[[0-9;:?]*[A-Za-z]|\x1b[()][0-9A-B]|\x1b[=>]")
@@ -168,7 +165,10 @@ class TmuxTerminal:
 
     def __init__(self, columns=80, rows=25, escape_time_ms=0, env=None):
         self.columns, self.rows = columns, rows
-        self.socket = f"orbalix-e2e-{os.getpid()}-{next(_SERVER_NUMBERS)}"
+        # The server's socket lives in a folder of its own, removed with the server, so that
+        # no socket or tmux-UID folder of the tests is left in /tmp.
+        self.folder = tempfile.mkdtemp(prefix="orbalix-tmux-")
+        self.socket = os.path.join(self.folder, "server")
         self.escape_time_ms = escape_time_ms
         self.env = dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8")
         self.env.pop("TMUX", None)
@@ -179,7 +179,7 @@ class TmuxTerminal:
 
     def tmux(self, *args, check=True):
         """Runs one tmux command on this server and returns its standard output."""
-        done = subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", *args],
+        done = subprocess.run(["tmux", "-S", self.socket, "-f", "/dev/null", *args],
                               capture_output=True, text=True, env=self.env, check=False)
         if check and done.returncode != 0:
             raise RuntimeError(f"tmux {' '.join(args)}: {done.stderr.strip()}")
@@ -208,6 +208,7 @@ class TmuxTerminal:
 
     def close(self):
         self.tmux("kill-server", check=False)
+        shutil.rmtree(self.folder, ignore_errors=True)
 
     def __enter__(self):
         return self

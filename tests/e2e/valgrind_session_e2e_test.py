@@ -3,7 +3,6 @@ no use of an undefined value, no leak."""
 
 import os
 import shlex
-import shutil
 import tempfile
 import unittest
 
@@ -21,7 +20,6 @@ def built_with_address_sanitizer(binary):
         return b"__asan_init" in program.read()
 
 
-@unittest.skipUnless(shutil.which("valgrind"), "valgrind is not installed")
 class MemcheckSession(unittest.TestCase):
     def setUp(self):
         if built_with_address_sanitizer(orbalix_binary()):

@@ -21,7 +21,7 @@ class WideWindow(OrbalixTestCase):
         super().setUp()
         self.view = TmuxTerminal(COLUMNS, ROWS)
         self.addCleanup(self.view.close)
-        self.view.start(f"exec tmux -L {self.term.socket} -f /dev/null attach")
+        self.view.start(f"exec tmux -S {self.term.socket} -f /dev/null attach")
 
     def assert_nothing_past_the_screen(self, text, page):
         shown = self.view.wait_for_text(text)

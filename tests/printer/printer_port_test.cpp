@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "printer/port_helpers.h"
+#include "support/bounded_wait.h"
 #include "support/temp_folder.h"
 
 namespace orbalix {
@@ -194,9 +195,11 @@ TEST(PrinterPort, WholeProcessGroupOfACommandEndsWithThePrint) {
         PrinterPort port(r.command.c_str(), r.timeouts);
         ASSERT_TRUE(port.open()) << r.command;
         static_cast<void>(put_all(port, "report\f"));
-        while (!std::filesystem::exists(pid_file)) std::this_thread::yield();
         pid_t job = 0;
-        while (job == 0) std::ifstream(pid_file) >> job;
+        ASSERT_TRUE(wait_until([&] {
+            std::ifstream(pid_file) >> job;
+            return job != 0;
+        })) << r.command << ": the job never said its number";
         const auto before = std::chrono::steady_clock::now();
         port.close();
         EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(3)) << r.command;

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "printer/printer_port.h"
+#include "support/bounded_wait.h"
 #include "support/pty_pair.h"
 
 namespace orbalix {
@@ -32,7 +33,7 @@ double thread_cpu_ms() {
 
 // Waits until the program has read everything typed so far.
 void wait_until_read(const PtyPair& pty) {
-    while (pty.unread_input() > 0) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(wait_until([&] { return pty.unread_input() == 0; })) << "the input is never read";
 }
 
 Screen screen_with(std::string_view text) {
@@ -182,7 +183,7 @@ TEST(TerminalPlatform, KeysDecodedOrUnreadAreWaitingAndAStartedToneDoesNotWait) 
     (void)pty.take_output();
     EXPECT_FALSE(platform->keys_waiting());
     pty.type("xy");  // bytes not yet read from the terminal are waiting keys
-    while (pty.unread_input() < 2) std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(wait_until([&] { return pty.unread_input() == 2; }));
     EXPECT_TRUE(platform->keys_waiting());
     EXPECT_EQ(platform->wait_key().character, 'x');
     EXPECT_TRUE(platform->keys_waiting()) << "the y is decoded and not yet taken";

@@ -118,6 +118,24 @@ class Input(unittest.TestCase):
             self.assertEqual(err, f"nutrdat: {path}: not a food table: more than 51102 bytes, a "
                                   "table is 51102 (501 foods of 102 bytes)\n")
 
+    def writer_once_read(self, fifo, reader, timeout=10):
+        """The FIFO opened for writing as soon as the reader has opened it: a FIFO opened
+        without waiting fails until a reader is there. Fails the test if the reader ends or
+        does not come within the time-out."""
+        deadline = time.monotonic() + timeout
+        while True:
+            try:
+                writer = os.open(fifo, os.O_WRONLY | os.O_NONBLOCK)
+            except OSError:
+                if reader.poll() is not None:
+                    self.fail(f"nutrdat ended before it opened the FIFO: {reader.communicate()}")
+                if time.monotonic() > deadline:
+                    self.fail(f"nutrdat did not open the FIFO within {timeout} s")
+                time.sleep(0.01)
+                continue
+            os.set_blocking(writer, True)
+            return writer
+
     def test_a_csv_from_a_fifo_waits_for_its_writer(self):
         with Folder() as tmp:
             fifo = os.path.join(tmp.path, "fifo")
@@ -125,16 +143,14 @@ class Input(unittest.TestCase):
             os.mkfifo(fifo)
             build = subprocess.Popen([NUTRDAT, "build", fifo, "-o", out], stdout=subprocess.PIPE,
                                      stderr=subprocess.PIPE)
-            time.sleep(0.3)  # the reader is there before the writer
-            try:  # without waiting: a reader that has already gone leaves no one to write to
-                writer = os.open(fifo, os.O_WRONLY | os.O_NONBLOCK)
-            except OSError:
-                writer = None
-            if writer is not None:
-                os.set_blocking(writer, True)
-                with os.fdopen(writer, "w") as f:
+            try:
+                with os.fdopen(self.writer_once_read(fifo, build), "w") as f:
                     f.write(SOURCE)
-            _, err = build.communicate(timeout=20)
+                _, err = build.communicate(timeout=20)
+            finally:
+                if build.poll() is None:
+                    build.kill()
+                    build.communicate()
             self.assertEqual(build.returncode, 0, err)
             self.assertEqual(len(tmp.read(out)), 51102)
 
