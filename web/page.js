@@ -303,7 +303,7 @@ async function start(table) {
   // is not there.
   if (cause) tableMessage(`Error Opening NUTR.DAT: ${table.label}: ${cause}`);
   const meal = mealSide.starting(tableIdentity(table, bytes));
-  host.module = await createProgram(table, bytes, host, encoder.encode(meal), 'the kept meal', { showErrors: !cause });
+  await createProgram(table, bytes, host, encoder.encode(meal), 'the kept meal', { showErrors: !cause });
 }
 
 // Checks a meal file against the table in use, in a program of its own that reads the table

@@ -57,7 +57,7 @@ private:
     std::unordered_map<std::string, std::vector<int>> numbers_;
 };
 
-std::string number_suffix(int food) { return joined({"  [#", std::to_string(food), "]"}); }
+std::string number_tag(int food) { return joined({"[#", std::to_string(food), "]"}); }
 
 // "foods 12 and 340", "foods 12, 80 and 340".
 std::string foods_named(const std::vector<int>& numbers) {
@@ -152,7 +152,7 @@ int food_of(const FoodNameIndex& index, const MealFileEntry& entry, MealFileFaul
     if (whole.warnings.empty() && named.size() > 1) {
         fault = fault_at(entry.line, joined({quoted(entry.name), " is the name of ", foods_named(named),
                                              " of the table; write ",
-                                             quoted(entry.name + number_suffix(named.front())),
+                                             quoted(joined({entry.name, "  ", number_tag(named.front())})),
                                              " or the like to choose one"}));
         return 0;
     }
@@ -168,6 +168,17 @@ int food_of(const FoodNameIndex& index, const MealFileEntry& entry, MealFileFaul
     fault = fault_at(entry.line, joined({quoted(entry.name), " is not a food of the table",
                                          closest_food(index, entry.name)}));
     return 0;
+}
+
+// A food's name as an entry line writes it: the name alone where the table holds it once,
+// else with the food's number after it. The blanks before the number are as many as keep
+// the whole from being the name of another food ("X  [#7]" may be a food's name too).
+std::string written_name(const FoodNameIndex& index, int food) {
+    const std::string key(index.key(food));
+    if (!key.empty() && index.numbers(key).size() == 1) return food_name_to_utf8(key);
+    std::string blanks = "  ";
+    while (!index.numbers(key + blanks + number_tag(food)).empty()) blanks += ' ';
+    return food_name_to_utf8(key + blanks + number_tag(food));
 }
 
 // The table's name for the heading: valid UTF-8 on one line, whatever bytes the path holds.
@@ -255,10 +266,7 @@ std::string write_meal_text(const Meal& meal, const FoodTable& foods,
         const MealEntry& entry = meal.slots[static_cast<std::size_t>(slot)];
         char grams[16];
         std::snprintf(grams, sizeof grams, "%5d  ", entry.grams);
-        const std::string_view key = index.key(entry.food);
-        text.append(grams).append(food_name_to_utf8(key));
-        if (key.empty() || index.numbers(std::string(key)).size() > 1) text += number_suffix(entry.food);
-        text += "\n";
+        text.append(grams).append(written_name(index, entry.food)).append("\n");
     }
     return text;
 }

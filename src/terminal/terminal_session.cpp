@@ -70,7 +70,7 @@ RestoreState restore_state;
 void (*volatile ending_signal_cleanup)() = nullptr;
 
 // Only async-signal-safe calls here and in every handler: write, poll, clock_gettime,
-// tcsetattr, sigaction, sigprocmask, raise, and kill, waitpid and nanosleep to end a print
+// tcsetattr, sigaction, sigprocmask, raise, and kill, waitpid and clock_nanosleep to end a print
 // command.
 
 // How long the way out waits in all for a terminal that takes no more bytes (a reader that

@@ -7,7 +7,11 @@ namespace orbalix {
 
 // The terminal as the program holds it: raw mode, the restore bytes, the signal handlers
 // that put the terminal back on every way out, and the wake-up pipe of window-size changes.
-// The signal handlers are process-wide, so only one session may be begun at a time.
+// It is the one owner of the signal dispositions the program changes: every signal that ends
+// a program by default puts the terminal back and then ends it with that signal's status;
+// SIGPIPE and SIGXFSZ are ignored, so that such writes fail instead; all come back as they
+// were at end(). The signal handlers are process-wide, so only one session may be begun at
+// a time.
 class TerminalSession {
 public:
     TerminalSession() = default;

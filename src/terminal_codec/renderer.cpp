@@ -105,7 +105,10 @@ void Renderer::paint(const Screen& screen, std::string& out) {
                 const bool to_row_end = column + run - 1 == SCREEN_COLUMNS;
                 const int min_tail = terminal_.erases_whole_tail() ? MIN_ERASED_LINE
                                                                    : MIN_ERASED_TAIL;
-                if ((to_row_end && run >= min_tail) || run >= MIN_ERASED_RUN) {
+                // Inside a row a blank repeated (REP) needs no move past it afterwards, as an
+                // erase does: the erase is kept for terminals that cannot repeat.
+                const bool erase_inside = run >= MIN_ERASED_RUN && terminal_.repeat_cost(1) == 0;
+                if ((to_row_end && run >= min_tail) || erase_inside) {
                     terminal_.erase(out, target, run);
                     for (int k = 0; k < run; ++k) shown_[index_of(column + k, row)] = target;
                     column += run - 1;

@@ -12,9 +12,10 @@ namespace {
 
 using namespace std::string_view_literals;
 
-// Food 2 and food 4 share a name; food 5 has none; food 6 is "CAFÉ ☺" with a blank after it.
-const FoodTable FOODS = make_food_table(
-    {"APPLES, RAW", "BREAD, WHITE", "MILK, WHOLE", "BREAD, WHITE", "", "CAF\x90 \x01 ", "WHAT?"});
+// Food 2 and food 4 share a name; food 5 has none; food 6 is "CAFÉ ☺" with a blank after it;
+// food 8 is named as food 4 would be written with its number.
+const FoodTable FOODS = make_food_table({"APPLES, RAW", "BREAD, WHITE", "MILK, WHOLE", "BREAD, WHITE", "",
+                                         "CAF\x90 \x01 ", "WHAT?", "BREAD, WHITE  [#4]"});
 
 Meal meal_of(const std::vector<MealEntry>& entries) {
     Meal meal;
@@ -29,17 +30,18 @@ MealResolution read_and_resolve(std::string_view bytes) {
 }
 
 TEST(MealFile, WritesNamesThatReadBackAsTheSameFoods) {
-    const Meal meal = meal_of({{1, 120}, {4, 0}, {2, 32767}, {5, 7}, {6, 30}, {1, 5}});
+    const Meal meal = meal_of({{1, 120}, {4, 0}, {2, 32767}, {5, 7}, {6, 30}, {8, 1}, {1, 5}});
     const std::string text = write_meal_text(meal, FOODS, {"# breakfast", "  #  kept as written"}, "data/nutr.dat");
     EXPECT_EQ(text,
               "# ORBALIX meal, made with the food table data/nutr.dat\n"
               "# breakfast\n"
               "  #  kept as written\n"
               "  120  APPLES, RAW\n"
-              "    0  BREAD, WHITE  [#4]\n"
+              "    0  BREAD, WHITE   [#4]\n"  // not food 8's name
               "32767  BREAD, WHITE  [#2]\n"
               "    7    [#5]\n"
               "   30  CAFÉ ☺\n"
+              "    1  BREAD, WHITE  [#4]\n"
               "    5  APPLES, RAW\n");
     const MealFileReading reading = read_meal_text(text);
     ASSERT_TRUE(reading.ok) << reading.fault.line << ": " << reading.fault.cause;

@@ -3,8 +3,6 @@ turns keypad-transmit mode on, and CSI 3 ~ after: pressed as on a keyboard, Dele
 analysis page's entry and does not open the help on the main screen. The screen is read back
 as text: st prints its whole screen to its I/O file on Shift+Print."""
 
-import os
-import subprocess
 import tempfile
 import time
 import unittest
@@ -12,51 +10,23 @@ from pathlib import Path
 
 from food_table_fixture import write_food_table
 from tmux_harness import orbalix_binary
-from x_display import VirtualDisplay, stop_process
+from x_display import VirtualDisplay
+from x_window import XWindow
 
 DEFAULT_TIMEOUT = 5.0
 POLL_INTERVAL = 0.05
 ROWS = 25
 
 
-class StWindow:
-    """st of 80 x 25 at the top left of display, running command in cwd; a context manager
-    that closes the window."""
+class StWindow(XWindow):
+    """st of 80 x 25 at the top left of display, running command in cwd, its I/O recorded in
+    cwd/st-io; a context manager that closes the window."""
 
     def __init__(self, display, command, cwd):
         self.io_path = Path(cwd, "st-io")
-        self.env = display.env(LANG="C.UTF-8", LC_ALL="C.UTF-8")
-        with open(os.path.join(cwd, "st.log"), "w") as log:
-            self.st = subprocess.Popen(
-                ["stterm", "-o", str(self.io_path), "-g", "80x25+0+0",
-                 "-f", "Monospace:pixelsize=12:antialias=false", "-e", *command],
-                cwd=cwd, env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                stderr=log)
-        try:
-            self.window = self.xdotool("search", "--sync", "--onlyvisible", "--pid",
-                                       str(self.st.pid)).split()[0]
-            self.xdotool("windowfocus", "--sync", self.window)
-        except Exception as failure:
-            self.close()
-            log = Path(cwd, "st.log").read_text(errors="replace").strip()
-            raise RuntimeError(f"st's window did not come up; st said: {log}") from failure
-
-    def xdotool(self, *args):
-        try:
-            done = subprocess.run(["xdotool", *args], env=self.env, capture_output=True,
-                                  text=True, timeout=DEFAULT_TIMEOUT * 2, check=False)
-        except subprocess.TimeoutExpired:
-            raise RuntimeError(f"xdotool {' '.join(args)}: no answer") from None
-        if done.returncode != 0:
-            raise RuntimeError(f"xdotool {' '.join(args)}: {done.stderr.strip()}")
-        return done.stdout
-
-    def press(self, *keys):
-        """Presses keys by their X names: "Delete", "Return", "F3", "y"."""
-        self.xdotool("key", "--delay", "20", *keys)
-
-    def type_text(self, text):
-        self.xdotool("type", "--delay", "20", text)
+        super().__init__(display, ["stterm", "-o", str(self.io_path), "-g", "80x25+0+0",
+                                   "-f", "Monospace:pixelsize=12:antialias=false",
+                                   "-e", *command], cwd, "st")
 
     def screen_rows(self):
         """The 25 rows as st prints them (trailing blanks dropped). Only the lines printed
@@ -84,15 +54,6 @@ class StWindow:
                 shown = "\n".join(rows)
                 raise AssertionError(f"gave up waiting for {what}; st shows:\n{shown}")
             time.sleep(POLL_INTERVAL)
-
-    def close(self):
-        stop_process(self.st)
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
 
 
 def page_line(rows):

@@ -14,12 +14,11 @@ program runs under terminal_state_report.py, which reports the terminal's state 
 import json
 import os
 import struct
-import subprocess
 import sys
 import time
 from pathlib import Path
 
-from x_display import stop_process
+from x_window import XWindow
 
 DEFAULT_TIMEOUT = 5.0
 POLL_INTERVAL = 0.02
@@ -50,7 +49,7 @@ class CellPixels:
         return f"CellPixels({shown}{_hex(self.background)}, {len(self.colours)} colours)"
 
 
-class XtermWindow:
+class XtermWindow(XWindow):
     """An xterm of columns x rows at the top left of display, running command in cwd with env
     added to its environment (through env(1): xterm drops some variables, such as COLORTERM,
     from its own); a context manager that closes the window."""
@@ -58,36 +57,18 @@ class XtermWindow:
     def __init__(self, display, columns, rows, command, cwd, env=None):
         self.display, self.columns, self.rows = display, columns, rows
         self.report_path = os.path.join(cwd, "terminal-state.json")
-        self.env = display.env(LANG="C.UTF-8", LC_ALL="C.UTF-8")
         settings = [f"{name}={value}" for name, value in (env or {}).items()]
-        with open(os.path.join(cwd, "xterm.log"), "w") as log:
-            self.xterm = subprocess.Popen(
-                ["xterm", "-geometry", f"{columns}x{rows}+0+0", "-b", "0", "-bw", "0", "+sb",
-                 "-ut", "-u8", "-fa", FONT, "-fs", FONT_SIZE, "-fg", _hex(DEFAULT_FG),
-                 "-bg", _hex(DEFAULT_BG), "-cr", _hex(CURSOR_COLOUR), "-tn", "xterm-256color",
-                 "-e", sys.executable, str(REPORTER), self.report_path,
-                 "env", *settings, *command],
-                cwd=cwd, env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                stderr=log)
-        try:
-            self.window = self.xdotool("search", "--sync", "--onlyvisible", "--pid",
-                                       str(self.xterm.pid)).split()[0]
-            self.xdotool("windowfocus", "--sync", self.window)
-            self.cell_width, self.cell_height = self._cell_size()
-        except Exception as failure:
-            self.close()
-            log = Path(cwd, "xterm.log").read_text(errors="replace").strip()
-            raise RuntimeError(f"xterm's window did not come up; xterm said: {log}") from failure
+        super().__init__(
+            display,
+            ["xterm", "-geometry", f"{columns}x{rows}+0+0", "-b", "0", "-bw", "0", "+sb",
+             "-ut", "-u8", "-fa", FONT, "-fs", FONT_SIZE, "-fg", _hex(DEFAULT_FG),
+             "-bg", _hex(DEFAULT_BG), "-cr", _hex(CURSOR_COLOUR), "-tn", "xterm-256color",
+             "-e", sys.executable, str(REPORTER), self.report_path,
+             "env", *settings, *command],
+            cwd, "xterm")
 
-    def xdotool(self, *args):
-        try:
-            done = subprocess.run(["xdotool", *args], env=self.env, capture_output=True,
-                                  text=True, timeout=DEFAULT_TIMEOUT * 2, check=False)
-        except subprocess.TimeoutExpired:
-            raise RuntimeError(f"xdotool {' '.join(args)}: no answer") from None
-        if done.returncode != 0:
-            raise RuntimeError(f"xdotool {' '.join(args)}: {done.stderr.strip()}")
-        return done.stdout
+    def started(self):
+        self.cell_width, self.cell_height = self._cell_size()
 
     def _cell_size(self):
         geometry = dict(line.split("=", 1) for line in
@@ -97,15 +78,6 @@ class XtermWindow:
             raise RuntimeError(f"a window of {width} x {height} pixels is not "
                                f"{self.columns} x {self.rows} whole cells")
         return width // self.columns, height // self.rows
-
-    # -- typing ------------------------------------------------------------------------
-
-    def press(self, *keys):
-        """Presses keys by their X names: "F10", "Return", "Escape", "y"."""
-        self.xdotool("key", "--delay", "20", *keys)
-
-    def type_text(self, text):
-        self.xdotool("type", "--delay", "20", text)
 
     # -- reading -----------------------------------------------------------------------
 
@@ -157,12 +129,3 @@ class XtermWindow:
                 raise AssertionError(f"the program did not end within {timeout} s")
             time.sleep(POLL_INTERVAL)
         return json.loads(Path(self.report_path).read_text())
-
-    def close(self):
-        stop_process(self.xterm)
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()

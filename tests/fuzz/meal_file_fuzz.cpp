@@ -1,7 +1,8 @@
 // Random meal files into the meal file's reader. Whatever it accepts and a table resolves
 // is written back and read again: the same meal and the same comments come back, so that a
-// meal the program keeps is a meal it starts with. The table has twins, a food without a
-// name and names with code page glyphs, so that every written form is met.
+// meal the program keeps is a meal it starts with. The table has twins, a food named as one
+// of them is written with its number, a food without a name and names with code page glyphs,
+// so that every written form is met.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,7 +19,7 @@ void check(bool holds) {
 
 const orbalix::FoodTable& table() {
     static const orbalix::FoodTable FOODS = orbalix::make_food_table(
-        {"APPLES, RAW", "BREAD", "BREAD", "", "CAF\x90 \x01", " LEADING", "TRAILING ", "A  [#2]"});
+        {"APPLES, RAW", "BREAD", "BREAD", "", "CAF\x90 \x01", " LEADING", "TRAILING ", "BREAD  [#2]"});
     return FOODS;
 }
 

@@ -100,6 +100,22 @@ TEST(TerminalPlatform, LeavesWithoutClosingAnUpdateWhenEveryFrameGotThrough) {
     EXPECT_EQ(leave.find("\x1b[?2026l"), std::string::npos) << leave;
 }
 
+TEST(TerminalPlatform, KeypadTransmitModeIsOnWhileItRunsAsTheDescriptionSays) {
+    // The tests run with TERM=xterm-256color: smkx is CSI ?1h ESC =, rmkx CSI ?1l ESC >.
+    PtyPair pty;
+    {
+        const auto platform = TerminalPlatform::open(pty.follower(), pty.follower(), no_printer());
+        ASSERT_NE(platform, nullptr);
+        const std::string enter = pty.take_output();
+        EXPECT_NE(enter.find("\x1b[?1049h"), std::string::npos) << enter;
+        EXPECT_NE(enter.find("\x1b[?1h\x1b="), std::string::npos) << enter;
+    }
+    const std::string leave = pty.take_output();
+    const std::size_t off = leave.find("\x1b[?1l\x1b>");
+    ASSERT_NE(off, std::string::npos) << leave;
+    EXPECT_LT(off, leave.find("\x1b[?1049l")) << leave;
+}
+
 TEST(TerminalPlatform, HandsOverTypedKeysAndEndsWhenTheTerminalHangsUp) {
     PtyPair pty;
     const auto platform = TerminalPlatform::open(pty.follower(), pty.follower(), no_printer());

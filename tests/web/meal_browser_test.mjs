@@ -1,9 +1,10 @@
 // The meal the web page keeps, in headless Chromium: kept for each table across reloads and
 // new pages of one browser profile, listed in the panel beside the screen, saved as a file
-// that the terminal program reads with its CSV equal to the page's, opened again (a bad file
-// refused in words, the meal kept) and emptied. Needs ORBALIX_WEB_SITE (the built folder),
+// that the terminal program opens with --meal (in tmux: the same analysis page) and whose CSV
+// equals the page's, opened again (a bad file refused in words, the meal kept) and emptied;
+// a browser that refuses to keep it. Needs ORBALIX_WEB_SITE (the built folder),
 // ORBALIX_PROGRAM (the terminal program) and ORBALIX_TABLE_FOLDER (the default table's
-// folder).
+// folder), and tmux.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -74,6 +75,38 @@ async function downloaded(page, act) {
   throw new Error('nothing was downloaded');
 }
 
+// The terminal program started on the meal file in a tmux server of its own, and F3 pressed:
+// the rows of its first analysis page.
+async function terminalAnalysisPage(mealPath) {
+  const env = { ...process.env, TERM: 'xterm-256color', LANG: 'C.UTF-8', LC_ALL: 'C.UTF-8' };
+  delete env.TMUX;
+  const tmux = (...args) => execFileSync('tmux', ['-L', `orbalix-web-meal-${process.pid}`, '-f', '/dev/null', ...args],
+    { env, encoding: 'utf8' });
+  const quoted = (text) => `'${text.replaceAll("'", "'\\''")}'`;
+  const rowsOnceShowing = async (text) => {
+    for (let tries = 0; tries < 100; tries++) {
+      const rows = tmux('capture-pane', '-p').split('\n').slice(0, 25);
+      if (rows.some((row) => row.includes(text))) return rows;
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    throw new Error(`the terminal never showed ${text}`);
+  };
+  try {
+    tmux('start-server', ';', 'set-option', '-g', 'status', 'off', ';', 'set-option', '-g', 'escape-time', '0', ';',
+      'new-session', '-d', '-x', '80', '-y', '25',
+      `${quoted(process.env.ORBALIX_PROGRAM)} --meal ${quoted(mealPath)} ${quoted(TABLE)}`);
+    await rowsOnceShowing('F10');
+    tmux('send-keys', 'F3');
+    return await rowsOnceShowing('PgUp');
+  } finally {
+    try {
+      tmux('kill-server');
+    } catch {
+      // already gone
+    }
+  }
+}
+
 // Opens the file with the page's "Open meal" button.
 async function openMealFile(page, path) {
   await (await page.$('#open-meal-file')).uploadFile(path);
@@ -120,6 +153,9 @@ describe('a meal typed into the page', () => {
     assert.match(csv.name, /^orbalix-meal-.*\.csv$/);
     const fromProgram = execFileSync(process.env.ORBALIX_PROGRAM, ['--csv', mealPath, TABLE]);
     assert.equal(csv.bytes.toString('utf8'), fromProgram.toString('utf8'));
+    const trimmed = (rows) => rows.map((row) => row.trimEnd());
+    assert.deepEqual(trimmed(await terminalAnalysisPage(mealPath)), trimmed(shownPage),
+      'the terminal program shows the same first analysis page');
   });
 
   test('a table of its own keeps a meal of its own', async () => {
