@@ -1,16 +1,21 @@
 // Figures of the web page in headless Chromium, printed as FIGURE rows (bench/run_all.sh):
 // page load to the main screen (a fresh browser profile each time, so nothing is cached and
-// no service worker answers), key to frame over 500 keys, and what the page transfers,
-// gzipped; and, for reference, a key to its display frame on a page that does nearly
-// nothing. Needs the built page and the node packages (scripts/setup.sh web).
+// no service worker answers), and after one visit from a server that never answers; key to
+// frame over 500 keys; a paste of 5,000 refused characters then F10 to its box; the screen's
+// text size at the layout test's windows; and what the page transfers, gzipped; and, for
+// reference, a key to its display frame on a page that does nearly nothing. Needs the built
+// page and the node packages (scripts/setup.sh web).
 //
 // Usage: node bench/web_page.mjs [SITE]   (default build-web/site)
 import { readdirSync, readFileSync } from 'node:fs';
+import { createServer } from 'node:net';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
 import { serveFolder } from '../scripts/web_server.mjs';
 import { launchBrowser } from '../tests/web/browser.mjs';
+import { openPage, settle } from '../tests/web/page_helpers.mjs';
+import { LAYOUT_WINDOWS, showWindow } from '../tests/web/page_windows.mjs';
 
 const SITE = process.argv[2] ?? 'build-web/site';
 const LOADS = 20;
@@ -162,10 +167,65 @@ async function referenceTimes(browser) {
   return shown.sort((a, b) => a - b);
 }
 
+// After one visit (the service worker has kept the site), loads of the page while its server
+// takes connections and never answers: to the main screen, each in a fresh tab.
+async function hangingLoadTimes(browser) {
+  const server = await serveFolder(SITE);
+  const first = await openPage(browser, server.url);
+  await first.waitForFunction(() => navigator.serviceWorker.controller !== null, { polling: 100 });
+  await first.close();
+  const port = Number(new URL(server.url).port);
+  await server.close();
+  const hanging = [];
+  const silent = createServer((socket) => hanging.push(socket));
+  await new Promise((resolve) => silent.listen(port, '127.0.0.1', resolve));
+  const times = [];
+  try {
+    for (let i = 0; i < LOADS; i++) {
+      const page = await browser.newPage();
+      await page.setViewport({ width: 1280, height: 720 });
+      await page.evaluateOnNewDocument(watchIdle);
+      await page.goto(server.url, { waitUntil: 'domcontentloaded' });
+      await page.waitForFunction(() => window.orbalixBench.mainScreenAt !== null, { polling: 'raf' });
+      times.push(await page.evaluate(() => window.orbalixBench.mainScreenAt));
+      await page.close();
+    }
+  } finally {
+    for (const socket of hanging) socket.destroy();
+    await new Promise((resolve) => silent.close(resolve));
+  }
+  return times.sort((a, b) => a - b);
+}
+
+// A paste of 5,000 characters that no food begins with, then F10: the time from the paste to
+// the program waiting on F10's box, and the tones sounded on the way.
+async function pasteTime(browser, url) {
+  const page = await openPage(browser, url);
+  const start = await page.evaluate(() => {
+    window.orbalix.terminal.paste('~'.repeat(5000));
+    window.orbalix.type('\x1b[21~');
+    return performance.now();
+  });
+  await settle(page, 5005, 120_000);
+  const end = await page.evaluate(() => performance.now());
+  const tones = await page.evaluate(() => window.orbalix.tones.length);
+  await page.close();
+  return { ms: end - start, tones };
+}
+
+// The screen's text size at each window of the layout test.
+async function textSizes(browser, url) {
+  const page = await openPage(browser, url, LAYOUT_WINDOWS[0].viewport);
+  const sizes = [];
+  for (const window of LAYOUT_WINDOWS) sizes.push({ window, shown: await showWindow(page, window) });
+  await page.close();
+  return sizes;
+}
+
 function sizes() {
   let total = 0;
   let wasm = 0;
-  for (const name of readdirSync(SITE)) {
+  for (const name of readdirSync(SITE).filter((file) => !file.endsWith('.gz'))) {
     const gz = gzipSync(readFileSync(join(SITE, name)), { level: 9 }).length;
     total += gz;
     if (name.endsWith('.wasm')) wasm += gz;
@@ -194,6 +254,17 @@ try {
     spread(keys.work), 'p99 < 16 ms', percentile(keys.work, 99) < 16 ? 'met' : 'MISSED');
   figure(`web, reference: a page that writes each key into a line, keydown to the display frame (${KEYS} keys)`,
     spread(await referenceTimes(browser.browser)));
+  const hanging = await hangingLoadTimes(browser.browser);
+  figure(`web, after one visit, load to the main screen from a server that never answers (median of ${LOADS})`,
+    `median ${ms(median(hanging))}, max ${ms(hanging.at(-1))}`, 'median < 300 ms', median(hanging) < 300 ? 'met' : 'MISSED');
+  const paste = await pasteTime(browser.browser, server.url);
+  figure('web, type-ahead, 5,000 pasted refused characters, then F10 to its box', ms(paste.ms), '< 1000 ms', paste.ms < 1000 ? 'met' : 'MISSED');
+  figure('web, type-ahead, tones for those 5,000 characters and the box', String(paste.tones), '2', paste.tones === 2 ? 'met' : 'MISSED');
+  for (const { window, shown } of await textSizes(browser.browser, server.url)) {
+    const how = `${shown.font} CSS px (${shown.devicePixels} device px)${shown.boxScrolls ? ', the screen\'s box scrolls' : ''}` +
+      `${shown.sideBeside ? ', side beside' : ''}${shown.turnHint ? ', hint to turn' : ''}`;
+    figure(`web, the screen's text at ${window.name}`, how);
+  }
   const { total, wasm } = sizes();
   const kb = (n) => `${(n / 1024).toFixed(1)} KB`;
   figure('web, the wasm, gzipped', kb(wasm));

@@ -10,34 +10,45 @@ const SMALLEST_FONT = 6;  // the smallest font the screen is drawn in, in CSS px
 export function keepScreenFitted(term) {
   const layout = document.getElementById('layout');
   const area = document.getElementById('screen-area');
-  const screen = term.element.querySelector('.xterm-screen');
-  // The zoom is the device pixel ratio against the one the page was loaded at: a page loaded
-  // zoomed starts at the text that fits, as any other.
-  const loadedRatio = window.devicePixelRatio || 1;
+  const grid = term.element.querySelector('.xterm-screen');
+  // The zoom is the device pixel ratio against the one the page was loaded at (a page loaded
+  // zoomed starts at the text that fits, as any other), on the same screen: a window moved
+  // to a screen of other pixels starts afresh there.
+  let base = { ratio: window.devicePixelRatio || 1, screen: `${screen.width}x${screen.height}` };
+  const zoomNow = () => {
+    const now = { ratio: window.devicePixelRatio || 1, screen: `${screen.width}x${screen.height}` };
+    if (now.screen !== base.screen) base = now;
+    return Math.max(1, now.ratio / base.ratio);
+  };
 
   function fit() {
-    const zoom = Math.max(1, (window.devicePixelRatio || 1) / loadedRatio);
+    const zoom = zoomNow();
     const font = term.options.fontSize;
     // The screen's size grows with the font; its size per CSS px of font, as drawn now.
-    const perFont = { width: screen.offsetWidth / font, height: screen.offsetHeight / font };
-    const fontFor = (room) => Math.max(SMALLEST_FONT,
-      Math.floor(Math.min(zoom * room.width / perFont.width, zoom * room.height / perFont.height)));
+    const drawn = () => grid.getBoundingClientRect();
+    const perFont = { width: drawn().width / font, height: drawn().height / font };
+    const fits = (room) => Math.floor(Math.min(zoom * room.width / perFont.width, zoom * room.height / perFont.height));
+    const fontFor = (room) => Math.max(SMALLEST_FONT, fits(room));
     const rootEm = parseFloat(getComputedStyle(document.documentElement).fontSize);
-    const below = { width: window.innerWidth - 2 * PADDING, height: window.innerHeight - 2 * PADDING };
+    // The layout viewport: a phone's browser widens the window's inner size to content that
+    // overflows it, which the screen must never be.
+    const view = document.documentElement;
+    const below = { width: view.clientWidth - 2 * PADDING, height: view.clientHeight - 2 * PADDING };
     const beside = { width: below.width - GAP - SIDE_WIDTH_EM * rootEm, height: below.height };
-    const sideBeside = fontFor(beside) >= fontFor(below);
+    const sideBeside = fits(beside) >= Math.max(SMALLEST_FONT, fits(below));
     const room = sideBeside ? beside : below;
     let size = fontFor(room);
     term.options.fontSize = size;
     // The font's steps are not exactly linear: step down until the screen fits, unless it is
     // zoomed past fitting, when its box scrolls.
     while (zoom === 1 && size > SMALLEST_FONT &&
-           (screen.offsetWidth > room.width || screen.offsetHeight > room.height)) {
+           (drawn().width > room.width || drawn().height > room.height)) {
       size -= 1;
       term.options.fontSize = size;
     }
-    const box = { width: Math.min(screen.offsetWidth, room.width), height: Math.min(screen.offsetHeight, room.height) };
-    const scrolls = box.width < screen.offsetWidth || box.height < screen.offsetHeight;
+    const whole = { width: Math.ceil(drawn().width), height: Math.ceil(drawn().height) };
+    const box = { width: Math.min(whole.width, Math.floor(room.width)), height: Math.min(whole.height, Math.floor(room.height)) };
+    const scrolls = box.width < whole.width || box.height < whole.height;
     area.style.width = `${box.width}px`;
     area.style.height = `${box.height}px`;
     area.classList.toggle('scrolls', scrolls);

@@ -110,6 +110,7 @@ bool PrintCommand::ended() const {
 }
 
 bool PrintCommand::ends_within(int timeout_ms) const {
+    if (!started()) return true;
     const std::int64_t deadline = monotonic_ms() + timeout_ms;
     for (;;) {
         if (ended()) return true;

@@ -25,7 +25,7 @@ public:
     [[nodiscard]] bool started() const { return pid_ > 0; }
     // Whether it has ended; it is not reaped, so that its group cannot be taken by another.
     [[nodiscard]] bool ended() const;
-    // Whether it ends within timeout_ms (at once for 0).
+    // Whether it ends within timeout_ms (at once for 0); true when none was started.
     [[nodiscard]] bool ends_within(int timeout_ms) const;
     // Whether it ended as a shell that found nothing it could run: status 126 or 127.
     [[nodiscard]] bool could_not_start() const;

@@ -340,6 +340,7 @@ std::uint8_t PrinterPort::finish() {
 
 // The whole report sent, the command's input closed, and the command ending with status 0.
 std::uint8_t PrinterPort::finish_command() {
+    if (!command_.started() && !restart_) return PORT_ACCEPTED;  // finished already
     if (fd_ >= 0 || restart_) {
         if (const std::uint8_t status = command_status(); status != PORT_ACCEPTED) return status;
     }

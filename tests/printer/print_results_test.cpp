@@ -47,6 +47,9 @@ TEST(PrintResults, CommandThatTakesTheReportThenFailsIsAFault) {
         ASSERT_TRUE(port.open()) << row.command;
         EXPECT_EQ(put_all(port, "REPORT\n"), PORT_ACCEPTED) << row.command;
         EXPECT_EQ(port.finish(), row.status) << row.command;
+        if (row.status == PORT_ACCEPTED) {
+            EXPECT_EQ(port.finish(), PORT_ACCEPTED) << "a print finished stays finished";
+        }
         port.close();
         EXPECT_EQ(read_all("taken.txt"), "REPORT\n") << row.command << ": it had the report";
         EXPECT_TRUE(no_child_left()) << row.command;

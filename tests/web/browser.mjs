@@ -29,7 +29,18 @@ export async function launchBrowser() {
   ];
   // Chromium will not start as root with its sandbox; users are never root.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: chromiumPath(), args, headless: true });
+  let browser;
+  try {
+    browser = await puppeteer.launch({ executablePath: chromiumPath(), args, headless: true });
+  } catch (error) {
+    rmSync(profile, { recursive: true, force: true });
+    // A user who is not root needs user namespaces for Chromium's sandbox, or its setuid helper.
+    if (/sandbox/i.test(String(error.message))) {
+      throw new Error('Chromium cannot start its sandbox here (no user namespaces for this user): '
+        + `install chromium-sandbox, or run the tests as root.\n${error.message}`);
+    }
+    throw error;
+  }
   return {
     browser,
     close: async () => {

@@ -293,7 +293,23 @@ test('the buttons below the screen press the keys a phone lacks', async () => {
   try {
     await page.click('#key-buttons button[data-key="F1"]');
     await settle(page, 3);
-    assert.notDeepEqual((await readScreen(page)).rows, scenario.steps[0].rows, 'F1 opens the help');
+    // F1 opens the help window, with its text.
+    const help = (await readScreen(page)).rows.slice(4, 17).map((row) => row.slice(9, 50));
+    assert.deepEqual(help, [
+      '╔═══════════════════════════════════════╗',
+      '║                                       ║',
+      '║   H E L P                             ║',
+      '║                                       ║',
+      '║   Esc - Clear Input(s) & Re-Enter.    ║',
+      '║   ↑↓  - Scroll Through Foods.         ║',
+      '║   ◄─┘ - Select.                       ║',
+      '║   F3  - Displays Nutritional Analysis.║',
+      '║   F5  - Prints Nutritional Analysis.  ║',
+      '║   F8  - Clears All Entries.           ║',
+      '║   F10 - Exits Program.                ║',
+      '║                                       ║',
+      '╚═════════════ Esc To Exit ═════════════╝',
+    ]);
     await page.click('#key-buttons button[data-key="Escape"]');
     await settle(page, 4);
     assert.deepEqual((await readScreen(page)).rows, scenario.steps[0].rows, 'Esc closes it');
