@@ -8,6 +8,7 @@
 #include "app/main_loop.h"
 #include "app/program.h"
 #include "console/frame_screens.h"
+#include "console/popups.h"
 #include "console/sound_cues.h"
 #include "support/food_fixtures.h"
 #include "support/scripted_platform.h"
@@ -26,6 +27,7 @@ public:
     void tone(int frequency_hz, int duration_ms) override {
         if (frequency_hz == REJECTED_KEY_CUE.frequency_hz && duration_ms == REJECTED_KEY_CUE.duration_ms)
             narrator.key_refused();
+        if (frequency_hz == ERROR_CUE.frequency_hz && duration_ms == ERROR_CUE.duration_ms) narrator.error_sounded();
         ScriptedPlatform::tone(frequency_hz, duration_ms);
     }
     KeyStroke wait_key() override {
@@ -38,8 +40,9 @@ public:
 };
 
 struct NarratedProgram {
-    NarratedProgram() {
+    explicit NarratedProgram(int entries = 0) {
         session.foods = make_food_table({"APPLE", "BREAD", "CHEESE"});
+        for (int i = 1; i <= entries; ++i) static_cast<void>(append_meal_entry(session.meal, 1, 10));
         set_attribute(session.console, 0x0F);
         draw_main_screen(session.console);
     }
@@ -100,6 +103,19 @@ TEST(ScreenNarrator, SaysNothingWhenAKeyChangedNothing) {
     EXPECT_EQ(p.platform.said[2].substr(0, 13), "Main screen.\n");
 }
 
+TEST(ScreenNarrator, SaysAFoodRefusedByAFullMealAndAFaultsPrompt) {
+    NarratedProgram p(MEAL_CAPACITY);
+    p.platform.add_keys({KEY_ENTER});
+    EXPECT_THROW(run_main_loop(p.session), InputClosed);
+    ASSERT_EQ(p.platform.said.size(), 2u);
+    EXPECT_EQ(p.platform.said[1], "Refused: the meal is full.");
+
+    // A prompt on row 22 is said in its own words, not as a full meal.
+    p.platform.add_keys({'a'});
+    EXPECT_EQ(ask_about_fault(p.session.console, " Printer Error - (R)etry/(A)bort ", "RA"), 'A');
+    EXPECT_EQ(p.platform.said.back(), "Printer Error - (R)etry/(A)bort");
+}
+
 TEST(ScreenNarrator, SaysTheLoadFailure) {
     NarratedPlatform platform;
     Session session{platform};
@@ -107,6 +123,31 @@ TEST(ScreenNarrator, SaysTheLoadFailure) {
     (void)run_program(session, "no-such-table.dat");
     ASSERT_FALSE(platform.said.empty());
     EXPECT_EQ(platform.said.back(), "Error Opening NUTR.DAT - Press Any Key.");
+}
+
+TEST(ScreenNarrator, ScreensThatOnlyLookLikeItsOwnAreToldWithoutFault) {
+    // The marks of an analysis page, a question and the main screen over otherwise blank rows.
+    struct Row {
+        int row;
+        std::string_view text;
+    };
+    const std::vector<std::vector<Row>> screens = {
+        {{3, "ANALYSIS"}},
+        {{3, "ANALYSIS"}, {7, "Food"}, {9, "Protein"}},
+        {{3, "ANALYSIS"}, {7, "T O T A L"}},
+        {{14, "Sure (Y/N) ?"}},
+        {{8, "Food:"}, {9, "Weight:"}},
+    };
+    for (const auto& rows : screens) {
+        Screen screen;
+        for (const Row& r : rows)
+            for (std::size_t i = 0; i < r.text.size(); ++i)
+                screen.at(static_cast<int>(i) + 1, r.row).character = static_cast<std::uint8_t>(r.text[i]);
+        ScreenNarrator narrator;
+        narrator.presented(screen);
+        narrator.key_refused();
+        EXPECT_FALSE(narrator.take_words().empty()) << rows.front().text;
+    }
 }
 
 }  // namespace
