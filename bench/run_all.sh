@@ -23,7 +23,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$rows" "$scratch"' EXIT
 
 echo "Running the benchmarks (about two minutes)..." >&2
-for program in terminal_bytes key_latency start_up idle_cost memory_use type_ahead; do
+for program in terminal_bytes key_latency start_up idle_cost memory_use type_ahead meal_keep; do
     "$bin/$program" | grep '^FIGURE' >>"$rows"
 done
 

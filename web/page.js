@@ -230,6 +230,17 @@ function sayScreenWords(words) {
   region.replaceChildren(...parts);
 }
 
+// The program's wasm and its bundled tables, fetched once for every run of this page: a page
+// never takes files of a newer build that the service worker may have switched to since it
+// was loaded.
+async function fetchBytes(name) {
+  const response = await fetch(name, { credentials: 'same-origin' });
+  if (!response.ok) throw new Error(`${name}: ${response.status} ${response.statusText}`);
+  return response.arrayBuffer();
+}
+const programFiles = Promise.all([fetchBytes('orbalix.wasm'), fetchBytes('orbalix.data')])
+  .then(([wasm, data]) => ({ wasm, data }));
+
 // ---- the table a run starts on ------------------------------------------------------------------
 // The table's bytes, for a table that does not come with the page, or why there are none: an
 // address that cannot be fetched gives none, so the program reports that it cannot open
@@ -252,9 +263,12 @@ async function outsideTableBytes(table) {
 // One program on the table (a bundled folder, or the bytes of a table from outside), with the
 // meal file's bytes at MEAL_PATH, known to the user as mealName:
 // orbalix [OPTIONS] FOLDER NAME MEAL MEAL_NAME.
-function createProgram(table, bytes, host, mealBytes, mealName, { options = [], showErrors = true } = {}) {
+async function createProgram(table, bytes, host, mealBytes, mealName, { options = [], showErrors = true } = {}) {
+  const files = await programFiles;
   return createOrbalix({
     orbalixHost: host,
+    wasmBinary: files.wasm,
+    getPreloadedPackage: () => files.data,
     arguments: [...options, table.folder ?? OWN_TABLE_FOLDER, table.label ?? `${table.folder.slice(1)}/nutr.dat`,
       MEAL_PATH, mealName],
     preRun: [
@@ -511,7 +525,7 @@ if (tableAddress) {
 
 // ---- working offline ----------------------------------------------------------------------------
 // The service worker serves the site's files from its cache. A new version it has fetched
-// waits until this page unloads, and the next load starts on it.
+// waits for the next load of the page, which starts on it.
 async function keepOffline() {
   const registration = await navigator.serviceWorker.register('service_worker.js', { updateViaCache: 'none' });
   const sayReady = () => {
@@ -522,7 +536,6 @@ async function keepOffline() {
   registration.addEventListener('updatefound', () => {
     registration.installing?.addEventListener('statechange', sayReady);
   });
-  window.addEventListener('pagehide', () => registration.waiting?.postMessage('take-over'));
 }
 if ('serviceWorker' in navigator) {
   window.addEventListener('load', () => keepOffline().catch(() => {}));

@@ -91,8 +91,8 @@ int main(int argc, char** argv) {
     }
     if (end.meal_refused) say_meal_file_fault(meal_path, end.meal_fault);
     if (end.meal_unsaved)
-        std::fputs(("orbalix: the meal was not saved: " + orbalix::shown_name(meal_store->last_failure()) + "\n").c_str(),
-                   stderr);
+        std::fprintf(stderr, "orbalix: the meal was not saved: %s\n",
+                     orbalix::shown_name(meal_store->last_failure()).c_str());
     // A print command is text the terminal would take for sequences as readily as a path.
     for (const std::string& failure : failed_prints)
         std::fprintf(stderr, "orbalix: %s\n", orbalix::shown_name(failure).c_str());

@@ -92,7 +92,9 @@ private:
     std::array<TerminalGlyph, 256> glyphs_{};
     int column_ = 0;       // 0: not known
     int row_ = 0;          // 0: not known
-    int foreground_ = -1;  // the colour as sent: 0..15, or 0..7 in ANSI_8; -1 not known
+    // The colours as sent: 0..15 (0..7 in ANSI_8, and the background always); -1 none of ours,
+    // which clear() and scroll() leave as the terminal's own default.
+    int foreground_ = -1;
     int background_ = -1;
     int blink_ = -1;
     int bold_ = -1;

@@ -62,9 +62,10 @@ std::vector<std::string> tokens_of(std::string_view row) {
 // A nutrient row of an analysis page: its label (up to the leader), amount and unit.
 std::string nutrient_cells(std::string_view row) {
     const std::size_t start = row.find_first_not_of(' ');
+    if (start == std::string_view::npos) return "\t\t";
     const std::size_t leader = row.find(" _", start);
     const std::size_t gap = row.find("  ", start);
-    const std::size_t label_end = std::min(leader, gap);
+    const std::size_t label_end = std::min({leader, gap, row.size()});
     const std::string label = words_of(row.substr(start, label_end - start));
     const std::vector<std::string> rest = tokens_of(row.substr(label_end));
     const std::string amount = rest.size() >= 2 ? rest[rest.size() - 2] : "";
@@ -84,10 +85,10 @@ std::string entry_caption(const Screen& screen) {
     const std::string food_row = row_of(screen, PAGE_FOOD_ROW);
     std::string_view rest = food_row;
     rest.remove_prefix(std::min(rest.size(), rest.find("Food") + 4));
-    const std::size_t number_start = rest.find_first_not_of(' ');
-    const std::size_t number_end = rest.find(' ', number_start);
+    const std::size_t number_start = std::min(rest.size(), rest.find_first_not_of(' '));
+    const std::size_t number_end = std::min(rest.size(), rest.find(' ', number_start));
     const std::string number(rest.substr(number_start, number_end - number_start));
-    rest.remove_prefix(std::min(rest.size(), number_end));
+    rest.remove_prefix(number_end);
     rest.remove_prefix(std::min(rest.size(), rest.find_first_not_of(" _")));
     const std::vector<std::string> weight = tokens_of(row_of(screen, PAGE_WEIGHT_ROW));
     const std::string grams = weight.size() >= 2 ? weight[weight.size() - 2] + " " + weight.back() : "";

@@ -3,31 +3,18 @@
 // interface), text that comes as plain input events, the key that leaves the screen, and an
 // automated check of the page against WCAG 2.2 A and AA. Needs ORBALIX_WEB_SITE.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import { AxePuppeteer } from '@axe-core/puppeteer';
 
-import { launchBrowser } from './browser.mjs';
 import { openPage, pressKeysFor, readScreen, settle } from './page_helpers.mjs';
-import { serveFolder } from '../../scripts/web_server.mjs';
+import { siteAndBrowser } from './site_and_browser.mjs';
 
-const SITE = process.env.ORBALIX_WEB_SITE;
 const BOX_DRAWING = /[\u2500-\u259f]/;
 const NUTRIENTS = ['Protein', 'Fat', 'Carbohydrates (Available)', 'Water', 'Calcium', 'Iron', 'Sodium',
   'Retinol/Carotene Equiv A', 'Thiamin B', 'Riboflavin', 'Nicotinic Acid B', 'Ascorbic Acid', 'Cholesterol'];
 
-let browser;
-let server;
-
-before(async () => {
-  server = await serveFolder(SITE);
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = siteAndBrowser();
 
 // What the accessibility tree holds of the live region: its lines, a table's rows as their
 // cells joined by ' | '.
@@ -85,7 +72,7 @@ async function assertPageHeard(page, lines, caption) {
 }
 
 test('a screen reader hears each change in words: a meal of two foods, its pages, its totals, the end', async () => {
-  const page = await openPage(browser.browser, server.url);
+  const page = await openPage(site.browser, site.server.url);
   try {
     const user = listener(page);
     assert.deepEqual(await heard(page), ['Food: none typed.', `Highlighted food: ${await highlightedFood(page)}.`]);
@@ -122,7 +109,7 @@ test('a screen reader hears each change in words: a meal of two foods, its pages
 });
 
 test('text sent as plain input events, with no key events, is typed', async () => {
-  const page = await openPage(browser.browser, server.url);
+  const page = await openPage(site.browser, site.server.url);
   try {
     await page.evaluate(() => {
       for (const letter of 'MILK')
@@ -137,7 +124,7 @@ test('text sent as plain input events, with no key events, is typed', async () =
 });
 
 test('F12 leaves the screen for the controls beside it, with a visible focus ring; Tab stays the program\'s', async () => {
-  const page = await openPage(browser.browser, server.url);
+  const page = await openPage(site.browser, site.server.url);
   try {
     await page.keyboard.press('Tab');
     await settle(page, 1);
@@ -160,7 +147,7 @@ test('F12 leaves the screen for the controls beside it, with a visible focus rin
 });
 
 test('the page meets WCAG 2.2 A and AA as axe-core checks it, on the main screen and an analysis page', async () => {
-  const page = await openPage(browser.browser, server.url);
+  const page = await openPage(site.browser, site.server.url);
   try {
     const check = async (where) => {
       const result = await new AxePuppeteer(page)

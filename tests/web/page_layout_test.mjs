@@ -4,27 +4,14 @@
 // box), no cell hidden behind another element, and zoom making the text larger. The text
 // size at each is a figure of bench/web_page.mjs. Needs ORBALIX_WEB_SITE.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { launchBrowser } from './browser.mjs';
 import { openPage } from './page_helpers.mjs';
-import { serveFolder } from '../../scripts/web_server.mjs';
+import { siteAndBrowser } from './site_and_browser.mjs';
 import { LAYOUT_WINDOWS, showWindow } from './page_windows.mjs';
 
-const SITE = process.env.ORBALIX_WEB_SITE;
 
-let browser;
-let server;
-
-before(async () => {
-  server = await serveFolder(SITE);
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = siteAndBrowser();
 
 // Each cell in turn brought into view by scrolling the screen's box (only when it scrolls):
 // where a cell is not inside the window, or another element is on top of it.
@@ -53,7 +40,7 @@ function hiddenCells() {
 }
 
 test('the whole screen is in view at every window, and zoom makes its text larger', async () => {
-  const page = await openPage(browser.browser, server.url, LAYOUT_WINDOWS[0].viewport);
+  const page = await openPage(site.browser, site.server.url, LAYOUT_WINDOWS[0].viewport);
   try {
     let unzoomed = null;
     for (const window of LAYOUT_WINDOWS) {

@@ -2,10 +2,12 @@
 // cache on a network that connects but never answers, and the cache holds the site's own
 // files and nothing else. Needs ORBALIX_WEB_SITE.
 import assert from 'node:assert/strict';
-import { mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { appendFileSync, cpSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
 
 import { launchBrowser } from './browser.mjs';
@@ -84,6 +86,38 @@ test('the cache holds the site\'s own files only: no table given by its address,
     assert.equal(kept.length, 1);
     assert.match(kept[0].name, /^orbalix-[0-9a-f]{16}$/);
     assert.deepEqual(kept[0].paths, SITE_FILES.map((name) => `/${name}`).sort());
+  } finally {
+    await page.close();
+    await server.close();
+  }
+});
+
+test('a new build is fetched in the background, said to be ready, and used whole from the next load', async () => {
+  const site = join(fixtures, 'site');
+  cpSync(SITE, site, { recursive: true });
+  const server = await serveFolder(site);
+  const page = await visit(server.url);
+  try {
+    const version = async () => (await cached(page)).map((cache) => cache.name);
+    const [first] = await version();
+    // The next build: page.js and the wasm change together.
+    const source = fileURLToPath(new URL('../../', import.meta.url));
+    appendFileSync(join(site, 'page.js'), '\nwindow.orbalixBuild = 2;\n');
+    appendFileSync(join(site, 'orbalix.wasm'), Buffer.from([0, 3, 2, 0x62, 0x32]));  // a custom section "b2"
+    execFileSync(process.execPath, [join(source, 'src/web_platform/finish_site.mjs'), site, join(source, 'web/service_worker.js')]);
+    // The load after the build: still the build before, whole, and the page says a new one is ready.
+    await page.reload();
+    await settle(page, 0);
+    assert.equal(await page.evaluate(() => window.orbalixBuild), undefined);
+    await page.waitForFunction(() => /new version of ORBALIX is ready/.test(document.getElementById('update-status').textContent),
+      { timeout: 20_000 });
+    // The next load: the new build, whole, and the cache of the build before gone.
+    await page.reload();
+    await page.waitForFunction(() => window.orbalixBuild === 2, { timeout: 20_000 });
+    await settle(page, 0);
+    const [second, ...others] = await version();
+    assert.notEqual(second, first);
+    assert.deepEqual(others, []);
   } finally {
     await page.close();
     await server.close();

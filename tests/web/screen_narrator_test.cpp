@@ -109,5 +109,30 @@ TEST(ScreenNarrator, SaysTheLoadFailure) {
     EXPECT_EQ(platform.said.back(), "Error Opening NUTR.DAT - Press Any Key.");
 }
 
+TEST(ScreenNarrator, ScreensThatOnlyLookLikeItsOwnAreToldWithoutFault) {
+    // The marks of an analysis page, a question and the main screen over otherwise blank rows.
+    struct Row {
+        int row;
+        std::string_view text;
+    };
+    const std::vector<std::vector<Row>> screens = {
+        {{3, "ANALYSIS"}},
+        {{3, "ANALYSIS"}, {7, "Food"}, {9, "Protein"}},
+        {{3, "ANALYSIS"}, {7, "T O T A L"}},
+        {{14, "Sure (Y/N) ?"}},
+        {{8, "Food:"}, {9, "Weight:"}},
+    };
+    for (const auto& rows : screens) {
+        Screen screen;
+        for (const Row& r : rows)
+            for (std::size_t i = 0; i < r.text.size(); ++i)
+                screen.at(static_cast<int>(i) + 1, r.row).character = static_cast<std::uint8_t>(r.text[i]);
+        ScreenNarrator narrator;
+        narrator.presented(screen);
+        narrator.key_refused();
+        EXPECT_FALSE(narrator.take_words().empty()) << rows.front().text;
+    }
+}
+
 }  // namespace
 }  // namespace orbalix
