@@ -6,6 +6,7 @@ const PADDING = 8;        // around the page, in CSS px (as in page.css)
 const GAP = 8;            // between the screen and the side
 const SIDE_WIDTH_EM = 20; // the side's width beside the screen, in root em
 const SMALLEST_FONT = 6;  // the smallest font the screen is drawn in, in CSS px
+const KEYS_WIDTH_EM = 9;  // the key buttons beside the screen, where the screen leaves them that
 
 export function keepScreenFitted(term) {
   const layout = document.getElementById('layout');
@@ -53,6 +54,9 @@ export function keepScreenFitted(term) {
     area.style.height = `${box.height}px`;
     area.classList.toggle('scrolls', scrolls);
     layout.classList.toggle('side-beside', sideBeside);
+    // Beside a screen that leaves room at its side (a phone on its side), the key buttons go
+    // there, in view.
+    layout.classList.toggle('keys-beside', !sideBeside && room.width - box.width - GAP >= KEYS_WIDTH_EM * rootEm);
     layout.style.setProperty('--screen-width', `${box.width}px`);
     // Upright on a phone the text is small: a hint to turn it (the keys work either way).
     document.getElementById('turn-hint').hidden = !(window.innerHeight > window.innerWidth && window.innerWidth < 600);

@@ -1,5 +1,6 @@
 #include "app/meal_output.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 
@@ -7,6 +8,7 @@
 #include "app/meal_file_reader.h"
 #include "app/standard_output.h"
 #include "app/table_choice.h"
+#include "console/printer_device.h"
 #include "data/food_table_file.h"
 #include "data/meal_file.h"
 #include "report/meal_csv.h"
@@ -20,12 +22,14 @@ int refuse(std::string_view message) {
     return 1;
 }
 
-// The report as a new destination takes it: one that reads UTF-8 text holds nothing before
-// the first page, so the form feed that would begin it is left out.
+// The report as a new destination takes it, with what such a destination leaves out of
+// its start.
 std::string report_for_new_destination(const Meal& meal, const FoodTable& foods,
                                        PrintEncoding encoding) {
     std::string bytes = report_bytes(meal, foods, encoding);
-    if (encoding == PrintEncoding::UTF8 && bytes.starts_with('\f')) bytes.erase(0, 1);
+    if (!bytes.empty() &&
+        left_out_at_empty_destination(static_cast<std::uint8_t>(bytes.front()), encoding))
+        bytes.erase(0, 1);
     return bytes;
 }
 

@@ -8,6 +8,14 @@ namespace orbalix {
 // of the report as the character a PC screen shows for it).
 enum class PrintEncoding { CP437, UTF8 };
 
+// Whether a byte of a report is left out at a destination that holds nothing yet: a UTF-8
+// destination (a text file, a text queue) leaves out the form feed that begins the report,
+// which would only make an empty first page. Code page 437 printers are sent every byte.
+[[nodiscard]] constexpr bool left_out_at_empty_destination(std::uint8_t byte,
+                                                           PrintEncoding encoding) {
+    return encoding == PrintEncoding::UTF8 && byte == '\f';
+}
+
 // Where a platform's printer output goes: the first parallel port of the PC, as the program
 // sees it. The terminal platform is given one by main(), so that it never names the backend.
 class PrinterDevice {

@@ -195,7 +195,7 @@ std::uint8_t PrinterPort::attempt(std::uint8_t byte) {
     if (is_command()) {
         if (const std::uint8_t status = command_status(); status != PORT_ACCEPTED) return status;
     }
-    if (encoding_ == PrintEncoding::UTF8 && byte == '\f' && !holds_text_) return PORT_ACCEPTED;
+    if (!holds_text_ && left_out_at_empty_destination(byte, encoding_)) return PORT_ACCEPTED;
     const char character = static_cast<char>(byte);
     std::size_t done = 0;
     if (const std::uint8_t status = send({&character, 1}, done); status != PORT_ACCEPTED)
@@ -288,7 +288,7 @@ std::uint8_t PrinterPort::file_put(std::uint8_t byte) {
         struct stat info {};
         holds_text_ = fstat(fd_, &info) == 0 && info.st_size > 0;
     }
-    if (encoding_ == PrintEncoding::UTF8 && byte == '\f' && !holds_text_) return PORT_ACCEPTED;
+    if (!holds_text_ && left_out_at_empty_destination(byte, encoding_)) return PORT_ACCEPTED;
     if (unwritten_.size() >= FILE_PIECE) {
         if (const std::uint8_t status = flush_file(); status != PORT_ACCEPTED) return status;
     }

@@ -1,6 +1,7 @@
 #include "web_platform/screen_narrator.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 #include "console/cp437_text.h"
@@ -21,6 +22,8 @@ constexpr int PAGE_WEIGHT_ROW = 8;
 constexpr int FIRST_NUTRIENT_ROW = 9;
 constexpr int LAST_NUTRIENT_ROW = 21;
 constexpr int KEY_BAR_ROW = 24;
+constexpr int PROMPT_ROW = 22;
+constexpr std::uint8_t PROMPT_ATTRIBUTE = 0x4F;  // white on red: a fault's prompt
 
 bool is_box_byte(unsigned char b) { return b >= 0xB0 && b <= 0xDF; }
 
@@ -150,9 +153,17 @@ View question_view(const Screen& screen, int row) {
     return {"question", {{"question", question}}};
 }
 
+// A fault's prompt on row 22 (a printer error, a meal not saved), over whatever screen.
+bool shows_prompt(const Screen& screen) {
+    for (int column = 1; column <= SCREEN_COLUMNS; ++column)
+        if (screen.at(column, PROMPT_ROW).attribute == PROMPT_ATTRIBUTE) return true;
+    return false;
+}
+
 View view_of(const Screen& screen) {
     for (int row = 1; row <= SCREEN_ROWS; ++row)
         if (row_holds(screen, row, "Sure (Y/N) ?")) return question_view(screen, row);
+    if (shows_prompt(screen)) return {"message", {{"message", words_of(row_of(screen, PROMPT_ROW))}}};
     if (row_holds(screen, 7, "H E L P") && row_holds(screen, 17, "Esc To Exit")) return help_view(screen);
     if (row_holds(screen, KEY_BAR_ROW, "NUTR.DAT")) return {"failure", {{"failure", words_of(row_of(screen, KEY_BAR_ROW)) + "."}}};
     if (row_holds(screen, 3, "ANALYSIS")) {
@@ -180,9 +191,14 @@ void ScreenNarrator::key_refused() {
     }
 }
 
+void ScreenNarrator::error_sounded() {
+    if (view_of(screen_).name == "food") refused_ = "Refused: the meal is full.";
+}
+
 std::string ScreenNarrator::take_words() {
     View view = view_of(screen_);
-    std::string words = std::move(refused_);
+    // A prompt says why itself.
+    std::string words = view.name == "message" ? std::string{} : std::move(refused_);
     refused_.clear();
     const auto say = [&words](std::string_view line) {
         if (!words.empty()) words += '\n';

@@ -26,10 +26,14 @@ public:
     void presented(const Screen& screen);
     // The rejected-key cue sounded on the screen presented last.
     void key_refused();
+    // The error cue sounded on the screen presented last: on the main screen's food field, a
+    // food refused by a full meal (a fault prompt that follows it says its own words).
+    void error_sounded();
     // The words for what changed since they were last taken; empty when nothing did.
     [[nodiscard]] std::string take_words();
     // The kind of screen last put into words: "food" or "weight" (the main screen, in which
-    // field), "question", "help", "page", "totals", "failure", or "other".
+    // field), "question", "message" (a prompt on row 22), "help", "page", "totals",
+    // "failure", or "other".
     [[nodiscard]] const std::string& view() const { return view_; }
 
 private:

@@ -59,8 +59,11 @@ KeyStroke WebPlatform::wait_key() {
 }
 
 void WebPlatform::note_tone(int frequency_hz, int duration_ms) {
-    if (frequency_hz == REJECTED_KEY_CUE.frequency_hz && duration_ms == REJECTED_KEY_CUE.duration_ms)
-        narrator_.key_refused();
+    const auto is = [frequency_hz, duration_ms](SoundCue cue) {
+        return frequency_hz == cue.frequency_hz && duration_ms == cue.duration_ms;
+    };
+    if (is(REJECTED_KEY_CUE)) narrator_.key_refused();
+    if (is(ERROR_CUE)) narrator_.error_sounded();
 }
 
 void WebPlatform::tone(int frequency_hz, int duration_ms) {

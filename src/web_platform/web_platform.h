@@ -42,7 +42,7 @@ public:
 private:
     // Moves what the page has typed into the decoder; false when nothing was waiting.
     bool take_input();
-    // Tells the narrator of the cue of a refused key.
+    // Tells the narrator of the cue of a refused key or food.
     void note_tone(int frequency_hz, int duration_ms);
 
     Renderer renderer_;

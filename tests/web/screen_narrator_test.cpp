@@ -8,6 +8,7 @@
 #include "app/main_loop.h"
 #include "app/program.h"
 #include "console/frame_screens.h"
+#include "console/popups.h"
 #include "console/sound_cues.h"
 #include "support/food_fixtures.h"
 #include "support/scripted_platform.h"
@@ -26,6 +27,7 @@ public:
     void tone(int frequency_hz, int duration_ms) override {
         if (frequency_hz == REJECTED_KEY_CUE.frequency_hz && duration_ms == REJECTED_KEY_CUE.duration_ms)
             narrator.key_refused();
+        if (frequency_hz == ERROR_CUE.frequency_hz && duration_ms == ERROR_CUE.duration_ms) narrator.error_sounded();
         ScriptedPlatform::tone(frequency_hz, duration_ms);
     }
     KeyStroke wait_key() override {
@@ -38,8 +40,9 @@ public:
 };
 
 struct NarratedProgram {
-    NarratedProgram() {
+    explicit NarratedProgram(int entries = 0) {
         session.foods = make_food_table({"APPLE", "BREAD", "CHEESE"});
+        for (int i = 1; i <= entries; ++i) static_cast<void>(append_meal_entry(session.meal, 1, 10));
         set_attribute(session.console, 0x0F);
         draw_main_screen(session.console);
     }
@@ -98,6 +101,19 @@ TEST(ScreenNarrator, SaysNothingWhenAKeyChangedNothing) {
     ASSERT_EQ(p.platform.said.size(), 3u);
     EXPECT_EQ(p.platform.said[1].substr(0, 6), "Help.\n");
     EXPECT_EQ(p.platform.said[2].substr(0, 13), "Main screen.\n");
+}
+
+TEST(ScreenNarrator, SaysAFoodRefusedByAFullMealAndAFaultsPrompt) {
+    NarratedProgram p(MEAL_CAPACITY);
+    p.platform.add_keys({KEY_ENTER});
+    EXPECT_THROW(run_main_loop(p.session), InputClosed);
+    ASSERT_EQ(p.platform.said.size(), 2u);
+    EXPECT_EQ(p.platform.said[1], "Refused: the meal is full.");
+
+    // A prompt on row 22 is said in its own words, not as a full meal.
+    p.platform.add_keys({'a'});
+    EXPECT_EQ(ask_about_fault(p.session.console, " Printer Error - (R)etry/(A)bort ", "RA"), 'A');
+    EXPECT_EQ(p.platform.said.back(), "Printer Error - (R)etry/(A)bort");
 }
 
 TEST(ScreenNarrator, SaysTheLoadFailure) {
