@@ -59,7 +59,8 @@ export function keepScreenFitted(term) {
     layout.classList.toggle('keys-beside', !sideBeside && room.width - box.width - GAP >= KEYS_WIDTH_EM * rootEm);
     layout.style.setProperty('--screen-width', `${box.width}px`);
     // Upright on a phone the text is small: a hint to turn it (the keys work either way).
-    document.getElementById('turn-hint').hidden = !(window.innerHeight > window.innerWidth && window.innerWidth < 600);
+    const upright = view.clientHeight > view.clientWidth;
+    document.getElementById('turn-hint').hidden = !(upright && window.matchMedia('(pointer: coarse)').matches);
   }
 
   let pending = false;
@@ -73,4 +74,7 @@ export function keepScreenFitted(term) {
   };
   fit();
   window.addEventListener('resize', schedule);
+  // The terminal may take a frame to draw a new font at its size: the fit is checked again
+  // once it has (a fit that already holds changes nothing).
+  new ResizeObserver(schedule).observe(grid);
 }

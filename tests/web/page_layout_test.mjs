@@ -51,7 +51,8 @@ test('the whole screen is in view at every window, and zoom makes its text large
       assert.ok(shown.boxInWindow, `the screen's box is inside the window at ${where}`);
       if (!window.zoom) {
         assert.equal(shown.boxScrolls, false, `the whole screen shows without scrolling at ${where}`);
-        assert.equal(shown.turnHint, window.viewport.height > window.viewport.width, `the hint to turn the phone at ${where}`);
+        const uprightPhone = window.viewport.height > window.viewport.width && Boolean(window.viewport.hasTouch);
+        assert.equal(shown.turnHint, uprightPhone, `the hint to turn the phone at ${where}`);
       }
       if (window.zoomOf) {
         const before = window.zoomOf === unzoomed?.name ? unzoomed : null;

@@ -1,5 +1,5 @@
 // The windows the layout test and the benchmark show the page in: phones upright and on
-// their side, a small and a laptop window, and the laptop window at 200% and 400% zoom (a
+// their side, a small, an upright and a laptop window, and the laptop window at 200% and 400% zoom (a
 // zoom is its window at a higher device pixel ratio and that many times fewer CSS px).
 const phone = { isMobile: true, hasTouch: true };
 export const LAYOUT_WINDOWS = [
@@ -11,6 +11,7 @@ export const LAYOUT_WINDOWS = [
   { name: '667x375', viewport: { width: 667, height: 375, deviceScaleFactor: 2, ...phone } },
   { name: '740x360', viewport: { width: 740, height: 360, deviceScaleFactor: 3, ...phone } },
   { name: '800x600', viewport: { width: 800, height: 600 } },
+  { name: '600x900 (no touch)', viewport: { width: 600, height: 900 } },
 ];
 
 // Shows the page in the window, waits for its layout, and says what it looks like: the
