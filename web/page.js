@@ -496,8 +496,10 @@ $('start-again').addEventListener('click', () => start(currentTable));
 
 // ---- start ----------------------------------------------------------------------------------
 term.open($('terminal'));
-// The grid is for the eyes; a screen reader hears the screen words instead.
-term.element.querySelector('.xterm-screen').setAttribute('aria-hidden', 'true');
+// The grid is for the eyes; a screen reader hears the screen words instead. The keyboard's
+// text box sits among the grid's parts and stays reachable.
+for (const part of term.element.querySelectorAll('.xterm-rows, .xterm-width-cache-measure-container, .composition-view, .xterm-viewport, .scrollbar'))
+  part.setAttribute('aria-hidden', 'true');
 term.textarea.setAttribute('aria-label', 'ORBALIX keyboard: type here');
 term.textarea.setAttribute('aria-describedby', 'screen-help');
 keepScreenFitted(term);
