@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
     if (!open_kept_meal(line, meal_path, meal_store, kept_meal)) return 1;
     orbalix::ProgramEnd end;
     std::vector<std::string> failed_prints;
+    std::string unsaved_cause;  // why the meal's last write failed, if it did
     {
         orbalix::PrinterPort printer{
             std::getenv("ORBALIX_LPT1"),
@@ -83,6 +84,11 @@ int main(int argc, char** argv) {
         session->keeping = {meal_store.get(), table, std::move(kept_meal), false};
         end = orbalix::run_program(*session, table.c_str());
         failed_prints = printer.failed_prints();
+        if (meal_store) unsaved_cause = meal_store->last_failure();
+        // The lock file goes while the terminal's signal handlers still stand: a hang-up
+        // that arrives once they are given back would end the program with it left behind.
+        session->keeping.storage = nullptr;
+        meal_store.reset();
     }  // the terminal is given back here, before anything is said on standard error
     if (end.load.outcome != orbalix::FoodFileOutcome::LOADED) {
         const std::string report =
@@ -92,7 +98,7 @@ int main(int argc, char** argv) {
     if (end.meal_refused) say_meal_file_fault(meal_path, end.meal_fault);
     if (end.meal_unsaved)
         std::fprintf(stderr, "orbalix: the meal was not saved: %s\n",
-                     orbalix::shown_name(meal_store->last_failure()).c_str());
+                     orbalix::shown_name(unsaved_cause).c_str());
     // A print command is text the terminal would take for sequences as readily as a path.
     for (const std::string& failure : failed_prints)
         std::fprintf(stderr, "orbalix: %s\n", orbalix::shown_name(failure).c_str());

@@ -81,9 +81,16 @@ MealFileStore::MealFileStore(std::string path, std::string lock_path, int lock_f
 }
 
 MealFileStore::~MealFileStore() {
-    lock_held = 0;
+    // An ending signal (a hang-up as the program leaves) must find the lock file either still
+    // to be removed or removed, never in between, so signals wait for the two steps.
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    (void)sigprocmask(SIG_BLOCK, &all, &before);
     // Removed while still held, so that no other program can hold a lock on it meanwhile.
     ::unlink(lock_path_.c_str());
+    lock_held = 0;
+    (void)sigprocmask(SIG_SETMASK, &before, nullptr);
     ::close(lock_fd_);
 }
 
