@@ -88,7 +88,14 @@ test('a screen reader hears each change in words: a meal of two foods, its pages
     assert.deepEqual(await user.press('2'), ['Weight: 2 grams.']);
     assert.deepEqual(await user.press('50'), ['Weight: 250 grams.']);
     assert.deepEqual(await user.press('\r'), ['Food: none typed.', `Highlighted food: ${await highlightedFood(page)}.`]);
-    await user.press('milk');
+    // Each letter: the text typed so far, and the highlighted food when it moved.
+    let highlighted = await highlightedFood(page);
+    for (const [i, letter] of [...'milk'].entries()) {
+      const lines = await user.press(letter);
+      const now = await highlightedFood(page);
+      assert.deepEqual(lines, [`Food: ${'MILK'.slice(0, i + 1)}.`, ...(now === highlighted ? [] : [`Highlighted food: ${now}.`])]);
+      highlighted = now;
+    }
     assert.deepEqual(await user.press('x'), ['No food begins with MILKX.']);
     const second = await highlightedFood(page);
     assert.deepEqual(await user.press('\r'), [`Chosen food: ${second}. Type its weight in grams.`, 'Weight: none typed.']);
