@@ -255,6 +255,24 @@ TEST(KeyDecoder, BareCsiPIsDeleteWhereTheDialectSaysSoUntilTheKittyProtocolAnswe
     EXPECT_EQ(plain.next(0), F(1));
 }
 
+TEST(KeyDecoder, KeypadSs3KeysAreItsNumLockOffKeysWhereTheDialectSaysSo) {
+    // st in keypad-transmit mode sends its keypad's arrows as SS3 x, r, t, v, and its digits
+    // as themselves; the keys the same either way (Enter, +) stay as they are.
+    KeyDecoder st{KeyDialect{.csi_p_is_delete = true, .keypad_moves = true}};
+    feed(st, "\x1BOx\x1BOr\x1BOt\x1BOv\x1BOw\x1BOq\x1BOy\x1BOs\x1BOp\x1BOn\x1BOu"
+             "\x1BOM\x1BOk" "8");
+    std::vector<KeyStroke> keys;
+    drain(st, 0, keys);
+    EXPECT_EQ(describe(keys), describe({UP, DOWN, LEFT, RIGHT, HOME, END, PGUP, PGDN, INS, DEL,
+                                        ENTER, CH('+', 0x0D), CH('8', 0x09)}));
+    // Elsewhere they are the keypad's digits and point.
+    KeyDecoder plain;
+    feed(plain, "\x1BOx\x1BOn");
+    keys.clear();
+    drain(plain, 0, keys);
+    EXPECT_EQ(describe(keys), describe({CH('8', 0x09), CH('.', 0x34)}));
+}
+
 TEST(KeyDecoder, KittyEscNeedsNoWaitAndSplitSequencesSurvive) {
     KeyDecoder decoder;
     feed(decoder, "\x1B[?1u");
