@@ -112,7 +112,10 @@ TEST(KeyDecoder, Xterm) {
         {"\x1B[15~", {F(5)}}, {"\x1B[17~", {F(6)}}, {"\x1B[18~", {F(7)}},
         {"\x1B[19~", {F(8)}}, {"\x1B[20~", {F(9)}}, {"\x1B[21~", {F(10)}},
         {"\x1B[A", {UP}}, {"\x1B[B", {DOWN}}, {"\x1B[C", {RIGHT}}, {"\x1B[D", {LEFT}},
-        {"\x1B[H", {HOME}}, {"\x1B[F", {END}}, {"\x1BOA", {UP}}, {"\x1BOH", {HOME}},
+        {"\x1B[H", {HOME}}, {"\x1B[F", {END}},
+        // In keypad-transmit mode the cursor keys come as SS3.
+        {"\x1BOA", {UP}}, {"\x1BOB", {DOWN}}, {"\x1BOC", {RIGHT}}, {"\x1BOD", {LEFT}},
+        {"\x1BOH", {HOME}}, {"\x1BOF", {END}},
         {"\x1B[2~", {INS}}, {"\x1B[3~", {DEL}}, {"\x1B[5~", {PGUP}}, {"\x1B[6~", {PGDN}},
         // Modified keys: Shift leaves the grey keys alone; the rest are other PC keys.
         {"\x1B[1;2A", {UP}}, {"\x1B[6;2~", {PGDN}}, {"\x1B[1;5A", {}}, {"\x1B[1;3D", {}},
