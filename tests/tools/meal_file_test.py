@@ -85,6 +85,24 @@ class Refusals(unittest.TestCase):
                 if held is not None:
                     os.close(held)
 
+    def test_meal_option_wins_over_the_environment(self):
+        with Folder() as folder:
+            folder.file("nutr.dat", TABLE)
+            folder.file("today.meal", b"40000 BREAD  [#2]\n")
+            folder.file("always.meal", b"lunch\n")
+            done = subprocess.run([ORBALIX, "--meal", "today.meal", "nutr.dat"], cwd=folder.path,
+                                  env=dict(os.environ, ORBALIX_MEAL="always.meal"),
+                                  stdin=subprocess.DEVNULL, capture_output=True, check=False)
+            self.assertEqual((done.returncode, done.stderr.decode()),
+                             (1, "orbalix: today.meal:1: the weight 40000 is not a whole number of grams"
+                                 " from 0 to 32767\n"))
+            done = subprocess.run([ORBALIX, "nutr.dat"], cwd=folder.path,
+                                  env=dict(os.environ, ORBALIX_MEAL="always.meal"),
+                                  stdin=subprocess.DEVNULL, capture_output=True, check=False)
+            self.assertEqual((done.returncode, done.stderr.decode()),
+                             (1, "orbalix: always.meal:1: neither an entry (grams, then a food's name)"
+                                 " nor a comment (#)\n"))
+
 
 if __name__ == "__main__":
     unittest.main()
