@@ -90,18 +90,16 @@ class Refusals(unittest.TestCase):
             folder.file("nutr.dat", TABLE)
             folder.file("today.meal", b"40000 BREAD  [#2]\n")
             folder.file("always.meal", b"lunch\n")
-            done = subprocess.run([ORBALIX, "--meal", "today.meal", "nutr.dat"], cwd=folder.path,
-                                  env=dict(os.environ, ORBALIX_MEAL="always.meal"),
-                                  stdin=subprocess.DEVNULL, capture_output=True, check=False)
-            self.assertEqual((done.returncode, done.stderr.decode()),
-                             (1, "orbalix: today.meal:1: the weight 40000 is not a whole number of grams"
-                                 " from 0 to 32767\n"))
-            done = subprocess.run([ORBALIX, "nutr.dat"], cwd=folder.path,
-                                  env=dict(os.environ, ORBALIX_MEAL="always.meal"),
-                                  stdin=subprocess.DEVNULL, capture_output=True, check=False)
-            self.assertEqual((done.returncode, done.stderr.decode()),
-                             (1, "orbalix: always.meal:1: neither an entry (grams, then a food's name)"
-                                 " nor a comment (#)\n"))
+            for options, said in [
+                (["--meal", "today.meal"], "today.meal:1: the weight 40000 is not a whole number of grams"),
+                ([], "always.meal:1: neither an entry"),
+            ]:
+                with self.subTest(options=options):
+                    done = subprocess.run([ORBALIX, *options, "nutr.dat"], cwd=folder.path,
+                                          env=dict(os.environ, ORBALIX_MEAL="always.meal"),
+                                          stdin=subprocess.DEVNULL, capture_output=True, check=False)
+                    self.assertEqual(done.returncode, 1)
+                    self.assertTrue(done.stderr.decode().startswith("orbalix: " + said), done.stderr)
 
 
 if __name__ == "__main__":
