@@ -28,10 +28,18 @@ std::string leave_bytes(const TerminalCapabilities& caps, const Renderer& render
     return bytes;
 }
 
+// Where a terminal said to repeat glyphs is asked whether it does: a blank written at the
+// start of a row of the cleared screen, REP, and a request for the cursor's position. A
+// terminal that repeats reports column 3; one that ignores REP (mosh claims to be xterm but
+// repeats nothing) reports column 2. The first frame paints over the blanks.
+constexpr std::string_view REPEAT_PROBE = "\x1b[5H \x1b[b\x1b[6n";
+constexpr CursorReport REPEAT_IGNORED{5, 2};
+
 // Keypad-transmit mode on, as the terminal's description asks of a full-screen program: the
 // keys then send what the description says (st's Delete sends CSI 3 ~, not CSI P).
 std::string enter_bytes(const TerminalCapabilities& caps) {
     std::string bytes{Renderer::enter_sequence()};
+    if (caps.repeat) bytes += REPEAT_PROBE;
     bytes += caps.keypad_on.view();
     bytes += KeyDecoder::kitty_enable_sequence();
     return bytes;
@@ -144,6 +152,7 @@ bool TerminalPlatform::fill_decoder() {
     const ssize_t n = read(input_fd_, bytes, sizeof bytes);
     if (n > 0) {
         decoder_.feed(bytes, static_cast<std::size_t>(n));
+        take_repeat_probe();
         if (!fits_)
             while (decoder_.next(monotonic_ms())) {
             }
@@ -151,6 +160,19 @@ bool TerminalPlatform::fill_decoder() {
     }
     if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return true;
     return false;  // 0 bytes: the end of input; EIO: the terminal hung up
+}
+
+// The answer to the repeat probe of the enter bytes: where the terminal ignored REP, the
+// renderer gives it up and the screen is drawn again without it.
+void TerminalPlatform::take_repeat_probe() {
+    const std::optional<CursorReport> report = decoder_.take_cursor_report();
+    if (!report || !caps_.repeat || report->row != REPEAT_IGNORED.row ||
+        report->column != REPEAT_IGNORED.column)
+        return;
+    caps_.repeat = false;
+    renderer_.stop_repeating();
+    renderer_.invalidate();
+    if (fits_) write_frame();
 }
 
 KeyStroke TerminalPlatform::wait_key() {

@@ -71,6 +71,7 @@ private:
     void show_current_size();
     void write_frame();
     [[nodiscard]] bool fill_decoder();
+    void take_repeat_probe();
 
     int input_fd_;
     int output_fd_;  // the terminal, opened anew without blocking where it can be

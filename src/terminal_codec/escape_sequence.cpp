@@ -208,6 +208,11 @@ bool is_keyboard_protocol_reply(const EscapeSequence& seq) {
            seq.final_byte() == 'u';
 }
 
+bool is_cursor_report(const EscapeSequence& seq) {
+    return seq.introducer() == '[' && seq.private_marker() == 0 && !seq.has_intermediate() &&
+           !seq.malformed() && seq.final_byte() == 'R' && seq.field_count() == 2;
+}
+
 std::optional<KeyStroke> key_of_sequence(const EscapeSequence& seq, KeyDialect dialect) {
     const char final_byte = seq.final_byte();
     if (seq.malformed() || final_byte == 0 || seq.private_marker() != 0 || seq.has_intermediate())

@@ -59,6 +59,8 @@ private:
 
 // Whether the sequence is the terminal's answer to the keyboard protocol query (CSI ? flags u).
 [[nodiscard]] bool is_keyboard_protocol_reply(const EscapeSequence& seq);
+// Whether the sequence is a cursor position report (CSI row ; column R), the answer to CSI 6 n.
+[[nodiscard]] bool is_cursor_report(const EscapeSequence& seq);
 
 // The keystroke a complete sequence stands for, or nothing for a sequence that is no key a
 // PC would hand over: terminal replies, focus and mouse reports, paste markers, F11, F12,

@@ -1,6 +1,7 @@
 #include "terminal_codec/key_decoder.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "console/cp437.h"
 #include "console/key_codes.h"
@@ -159,9 +160,15 @@ void KeyDecoder::dispatch_sequence() {
         bytes_left_ = MOUSE_REPORT_BYTES;
     } else if (is_keyboard_protocol_reply(seq)) {
         kitty_ = true;
+    } else if (is_cursor_report(seq)) {
+        cursor_report_ = CursorReport{seq.field(0), seq.field(1)};
     } else {
         push(key_of_sequence(seq, kitty_ ? KeyDialect{} : dialect_));
     }
+}
+
+std::optional<CursorReport> KeyDecoder::take_cursor_report() {
+    return std::exchange(cursor_report_, std::nullopt);
 }
 
 void KeyDecoder::utf8(std::uint8_t byte) {

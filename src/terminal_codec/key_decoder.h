@@ -14,6 +14,12 @@ namespace orbalix {
 // How long a lone ESC byte waits for the rest of a sequence before it counts as Esc.
 inline constexpr int ESC_WAIT_MS = 25;
 
+// Where the terminal said its cursor is, in answer to CSI 6 n (1-based).
+struct CursorReport {
+    std::uint32_t row = 0;
+    std::uint32_t column = 0;
+};
+
 // Turns the bytes a terminal sends into keystrokes as the PC BIOS hands them over. Sequences
 // (CSI, SS3, the Linux console's ESC [ [ A..E) are parsed by their grammar, so anything not
 // known as a key is swallowed whole and never typed; UTF-8 characters become their code
@@ -42,6 +48,9 @@ public:
     [[nodiscard]] int wait_ms(std::int64_t now_ms) const;
     // Whether a complete keystroke is waiting to be taken.
     [[nodiscard]] bool has_key() const { return queue_size_ > 0; }
+    // The last cursor position report the terminal sent since the last call, if any; reports
+    // are never keys.
+    [[nodiscard]] std::optional<CursorReport> take_cursor_report();
     // Bytes that ask the terminal for the kitty protocol and enable it if supported: push
     // flags 1 (CSI > 1 u) and query (CSI ? u).
     [[nodiscard]] static std::string_view kitty_enable_sequence();
@@ -81,6 +90,7 @@ private:
     // The terminal answered the kitty keyboard protocol query (CSI ? flags u): Esc then comes
     // as CSI 27 u and F1 as CSI P.
     bool kitty_ = false;
+    std::optional<CursorReport> cursor_report_;
     bool pending_stamped_ = false;
     std::int64_t pending_since_ms_ = 0;
 };

@@ -33,6 +33,9 @@ public:
 
     // The next render repaints the whole screen (after a resize, or when the terminal was cleared).
     void invalidate();
+    // From now on REP is not used, whatever the description said: the terminal was found to
+    // repeat nothing. Call invalidate() too, since what was drawn with REP is not on view.
+    void stop_repeating() { terminal_.stop_repeating(); }
     // Tells how many columns the terminal's window has (0, the start: not known); some
     // erases and scrolls reach the window's edge and are used only where it is at column 80.
     void set_window_columns(int columns);

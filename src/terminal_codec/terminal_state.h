@@ -56,6 +56,8 @@ public:
     [[nodiscard]] int repeat_cost(int count) const;
     // Repeats the glyph just written count more times; the cursor steps on past them.
     void repeat(std::string& out, int count);
+    // From now on no glyph is repeated: the terminal was found not to repeat one.
+    void stop_repeating() { repeat_ = false; }
     // Paints count cells from the cursor as blanks with the background of blank, by an
     // erase of exactly those cells (or of the rest of the row when they end it and the window
     // is 80 wide); the cursor stays. Only for terminals whose erases paint the background.

@@ -13,6 +13,7 @@
 #include "printer/printer_port.h"
 #include "support/bounded_wait.h"
 #include "support/pty_pair.h"
+#include "support/terminal_environment.h"
 
 namespace orbalix {
 namespace {
@@ -114,6 +115,36 @@ TEST(TerminalPlatform, KeypadTransmitModeIsOnWhileItRunsAsTheDescriptionSays) {
     const std::size_t off = leave.find("\x1b[?1l\x1b>");
     ASSERT_NE(off, std::string::npos) << leave;
     EXPECT_LT(off, leave.find("\x1b[?1049l")) << leave;
+}
+
+TEST(TerminalPlatform, GivesUpRepWhereTheTerminalRepeatsNothing) {
+    // Where the description offers REP, the terminal is asked whether it repeats: a blank,
+    // REP and a request for the cursor's position, which is then in column 3, or in column 2
+    // where REP was ignored.
+    const TerminalEnvironment env{nullptr, "xterm-256color", "C.UTF-8"};
+    const auto line_of = [](std::uint8_t glyph) {
+        Screen screen{};
+        for (int column = 1; column <= 60; ++column) screen.at(column, 2) = {glyph, 0x1F};
+        return screen;
+    };
+    constexpr std::string_view REP_59 = "\x1b[59b";
+    for (const bool repeats : {true, false}) {
+        PtyPair pty;
+        const auto platform = TerminalPlatform::open(pty.follower(), pty.follower(), no_printer());
+        ASSERT_NE(platform, nullptr);
+        const std::string enter = pty.take_output();
+        EXPECT_NE(enter.find("\x1b[5H \x1b[b\x1b[6n"), std::string::npos) << enter;
+        platform->present(line_of(0xCD));
+        EXPECT_NE(pty.take_output().find(REP_59), std::string::npos);
+        pty.type(repeats ? "\x1b[5;3Ra" : "\x1b[5;2Ra");
+        EXPECT_EQ(platform->wait_key().character, 'a');  // the report is no key
+        // Given up, REP is gone from a repaint at once and from every frame after it.
+        const std::string repaint = pty.take_output();
+        EXPECT_EQ(repaint.empty(), repeats) << repaint;
+        EXPECT_EQ(repaint.find(REP_59), std::string::npos) << repaint;
+        platform->present(line_of(0xC4));
+        EXPECT_EQ(pty.take_output().find(REP_59) != std::string::npos, repeats) << repeats;
+    }
 }
 
 TEST(TerminalPlatform, HandsOverTypedKeysAndEndsWhenTheTerminalHangsUp) {

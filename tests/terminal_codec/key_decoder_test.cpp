@@ -276,6 +276,18 @@ TEST(KeyDecoder, KeypadSs3KeysAreItsNumLockOffKeysWhereTheDialectSaysSo) {
     EXPECT_EQ(describe(keys), describe({CH('8', 0x09), CH('.', 0x34)}));
 }
 
+TEST(KeyDecoder, CursorReportsAreHandedOverOnceAndAreNoKeys) {
+    KeyDecoder decoder;
+    feed(decoder, "\x1B[5;2R\x1B[5;3Ra\x1B[1;2R");  // the last is also the form of Shift+F3
+    EXPECT_EQ(decoder.next(0), CH('a', 0x1E));
+    EXPECT_EQ(decoder.next(0), std::nullopt);
+    const std::optional<CursorReport> report = decoder.take_cursor_report();
+    ASSERT_TRUE(report.has_value());
+    EXPECT_EQ(report->row, 1u);
+    EXPECT_EQ(report->column, 2u);
+    EXPECT_FALSE(decoder.take_cursor_report().has_value());
+}
+
 TEST(KeyDecoder, KittyEscNeedsNoWaitAndSplitSequencesSurvive) {
     KeyDecoder decoder;
     feed(decoder, "\x1B[?1u");
