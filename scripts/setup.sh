@@ -9,8 +9,8 @@
 #         (another port with ORBALIX_WEB_PORT).
 # Each mode installs scripts/packages/run.txt and its own scripts/packages/MODE.txt (the
 # test mode the web list too, for the browser tests); a new mode is a list file there and a
-# mode_NAME function here. Installing needs root or sudo; without either, the script prints
-# the command to run as root and exits with status 3.
+# mode_NAME function here. Installing needs root or sudo; without either (no sudo, or one that
+# refuses this user), the script prints the command to run as root and exits with status 3.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-run}
@@ -40,7 +40,9 @@ NEEDS_ROOT=3
 install_packages() {  # install_packages PACKAGE...
     local sudo=()
     if ((EUID != 0)); then
-        if ! command -v sudo >/dev/null; then
+        # sudo -v asks for the user's password where sudo wants one, and fails for a user
+        # that sudo does not let in.
+        if ! command -v sudo >/dev/null || ! sudo -v; then
             echo "Installing packages needs root or sudo. Run this as root, then this script again:" >&2
             echo "  apt-get update && apt-get install -y --no-install-recommends $*" >&2
             exit "$NEEDS_ROOT"

@@ -259,7 +259,7 @@ std::string write_meal_text(const Meal& meal, const FoodTable& foods,
                             const std::vector<std::string>& comments, std::string_view table_name) {
     const FoodNameIndex index(foods);
     std::string text(MEAL_FILE_HEADING);
-    text.append(", made with the food table ").append(printable(table_name)).append("\n");
+    text.append(" ").append(printable(table_name)).append("\n");
     for (const std::string& comment : comments) text.append(comment).append("\n");
     const int count = entry_count(meal.slots);
     for (int slot = 1; slot <= count; ++slot) {

@@ -18,9 +18,10 @@ namespace orbalix {
 // trailing blanks and a missing last newline are accepted.
 
 inline constexpr std::size_t MEAL_FILE_MAX_BYTES = 64 * 1024;
-// The comment the program writes first; a comment beginning so is the program's own, and is
-// written afresh rather than kept.
-inline constexpr std::string_view MEAL_FILE_HEADING = "# ORBALIX meal";
+// The comment the program writes first, before the table's name; a comment beginning so is
+// the program's own, and is written afresh rather than kept. The whole of it is matched, so
+// that a comment of the user's own that merely begins "# ORBALIX meal" is kept.
+inline constexpr std::string_view MEAL_FILE_HEADING = "# ORBALIX meal, made with the food table";
 
 // An entry as the file writes it, before its name is looked up in a table.
 struct MealFileEntry {

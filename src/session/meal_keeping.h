@@ -22,7 +22,8 @@ struct MealKeeping {
 inline constexpr std::string_view MEAL_NOT_SAVED = " Meal Not Saved - (R)etry/Other Key Goes On ";
 
 // Keeps the meal as it now stands, after a change (an entry taken or removed, the meal
-// emptied). A keep that fails asks on row 22: R tries again, another key goes on unsaved.
+// emptied). A keep that fails asks on row 22: R tries again, another key goes on unsaved;
+// the row is then given back as it was.
 void keep_meal(Session& session);
 
 }  // namespace orbalix

@@ -61,6 +61,7 @@ void read_terminfo(TerminalHints& hints) {
     hints.terminfo_rmkx = string_capability("rmkx");
     hints.terminfo_kf1 = string_capability("kf1");
     hints.terminfo_kdch1 = string_capability("kdch1");
+    hints.terminfo_ka1 = string_capability("ka1");
     del_curterm(cur_term);
 }
 

@@ -67,11 +67,22 @@ std::optional<FunctionKey> letter_key(char final_byte) {
     }
 }
 
-// SS3 keys of the numeric keypad in application mode: ESC O p..y are 0..9, M is Enter.
-std::optional<FunctionKey> keypad_application_key(char final_byte) {
+// SS3 keys of the numeric keypad in application mode: ESC O p..y are 0..9, n is '.', M is
+// Enter. Where the dialect says the keypad sends its Num Lock off keys, p..y and n are those
+// keys instead: Ins, End, Down, PgDn, Left, (5: none), Right, Home, Up, PgUp, and Del.
+std::optional<FunctionKey> keypad_application_key(char final_byte, KeyDialect dialect) {
     constexpr std::string_view FINALS = "jklmnopqrstuvwxyX";
     constexpr std::string_view TEXT = "*+,-./0123456789=";
+    constexpr std::string_view MOVE_FINALS = "npqrstuvwxy";
+    constexpr std::uint8_t MOVES[] = {SCAN_DEL,  SCAN_INS,  SCAN_END,   SCAN_DOWN,
+                                      SCAN_PGDN, SCAN_LEFT, 0,          SCAN_RIGHT,
+                                      SCAN_HOME, SCAN_UP,   SCAN_PGUP};
     if (final_byte == 'M') return FunctionKey{ENTER_KEY, true};
+    if (const std::size_t move = MOVE_FINALS.find(final_byte);
+        dialect.keypad_moves && move != std::string_view::npos) {
+        if (MOVES[move] == 0) return std::nullopt;
+        return grey_key(MOVES[move]);
+    }
     const std::size_t at = FINALS.find(final_byte);
     if (at == std::string_view::npos) return std::nullopt;
     return FunctionKey{character_key(static_cast<std::uint8_t>(TEXT[at])), false};
@@ -205,7 +216,7 @@ std::optional<KeyStroke> key_of_sequence(const EscapeSequence& seq, KeyDialect d
         // Old xterms put the modifier before the final byte: ESC O 5 P.
         if (seq.field_count() > 1) return std::nullopt;
         std::optional<FunctionKey> key = letter_key(final_byte);
-        if (!key) key = keypad_application_key(final_byte);
+        if (!key) key = keypad_application_key(final_byte, dialect);
         return with_modifiers(key, modifier_bits(seq.field(0)));
     }
     if (seq.field(1, 1) == RELEASE_EVENT) return std::nullopt;

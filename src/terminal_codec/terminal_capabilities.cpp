@@ -16,6 +16,7 @@ constexpr std::string_view RIN_FORM = "\x1b[%p1%dT";
 constexpr std::string_view EL_FORM = "\x1b[K";
 constexpr std::string_view CUB1_FORM = "\b";
 constexpr std::string_view CSI_P = "\x1b[P";
+constexpr std::string_view CSI_HOME = "\x1b[1~";
 
 bool contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
@@ -81,6 +82,9 @@ KeyDialect key_dialect(const TerminalHints& hints) {
     dialect.csi_p_is_delete =
         hints.terminfo_found && (hints.terminfo_kdch1 == CSI_P ||
                                  (!hints.terminfo_kf1.empty() && hints.terminfo_kf1 != CSI_P));
+    // A keypad whose upper left key sends Home in keypad-transmit mode (st's) sends what its
+    // keys do with Num Lock off; its SS3 keys are then its arrows, not digits.
+    dialect.keypad_moves = hints.terminfo_found && hints.terminfo_ka1 == CSI_HOME;
     return dialect;
 }
 

@@ -30,6 +30,10 @@ struct ControlString {
 struct KeyDialect {
     // A bare CSI P is Delete (as st sends it outside keypad-transmit mode), not F1.
     bool csi_p_is_delete = false;
+    // The keypad's SS3 keys 0..9 and '.' (ESC O p..y, ESC O n) stand for what those keys do
+    // with Num Lock off (the arrows, Home, End, PgUp, PgDn, Ins, Del), not for digits: st sends
+    // them for its keypad's arrows in keypad-transmit mode, and digits as themselves.
+    bool keypad_moves = false;
 };
 
 // What the renderer and the key decoder may rely on in the terminal they work with.
@@ -73,6 +77,7 @@ struct TerminalHints {
     std::string terminfo_rmkx{};    // "rmkx"
     std::string terminfo_kf1{};     // "kf1": what F1 sends in keypad-transmit mode
     std::string terminfo_kdch1{};   // "kdch1": what Delete sends in keypad-transmit mode
+    std::string terminfo_ka1{};     // "ka1": what the keypad's upper left key (7, Home) sends
 };
 
 // The capabilities the hints imply. Colours: monochrome for NO_COLOR, then COLORTERM
@@ -83,7 +88,8 @@ struct TerminalHints {
 // REP, the scroll region, EL and BS only where the description offers them in the form the
 // renderer sends (REP not inside tmux or screen, which repeat no UTF-8 glyph whatever TERM
 // says); keypad-transmit mode as the description switches it; a bare CSI P is Delete
-// where the description's F1 or Delete says so.
+// where the description's F1 or Delete says so, and the keypad's SS3 keys are its Num Lock
+// off keys where the description's keypad sends Home from its upper left key.
 [[nodiscard]] TerminalCapabilities capabilities_from_hints(const TerminalHints& hints);
 
 // Why the program cannot draw on this terminal, as a line for standard error ending in a

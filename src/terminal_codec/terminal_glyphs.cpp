@@ -16,7 +16,6 @@ struct Fallback {
 };
 
 // Double and mixed box lines become single ones: the DEC set has no others.
-// clang-format off
 constexpr Fallback FALLBACKS[] = {
     // Box drawing.
     {0x2500, 'q', true}, {0x2550, 'q', true}, {0x2502, 'x', true}, {0x2551, 'x', true},
@@ -62,7 +61,6 @@ constexpr Fallback FALLBACKS[] = {
     {0x00F7, '/', false}, {0x2248, '~', false}, {0x221A, 'v', false}, {0x207F, 'n', false},
     {0x00B2, '2', false}, {0x00A0, ' ', false},
 };
-// clang-format on
 
 TerminalGlyph ascii_glyph(char32_t u) {
     TerminalGlyph glyph;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -243,6 +244,32 @@ TEST(MealKeeping, AFailedKeepAsksOnRowTwentyTwoUntilRetriedOrLeft) {
     saved_later.run("b\r5\rxc\r6\r");             // the next change is kept: nothing is unsaved
     EXPECT_FALSE(saved_later.session.keeping.unsaved);
     EXPECT_EQ(saved_later.storage.kept, (std::vector<std::string>{meal_text("    5  BREAD\n    6  CHEESE\n")}));
+}
+
+// Row 22 of a screen, cell by cell.
+std::vector<Cell> row_22(const Screen& screen) {
+    std::vector<Cell> row;
+    for (int column = 1; column <= SCREEN_COLUMNS; ++column) row.push_back(screen.at(column, 22));
+    return row;
+}
+
+TEST(MealKeeping, AFailedKeepAfterDelGivesTheAnalysisPageItsRowBack) {
+    KeptProgram p;
+    ASSERT_TRUE(append_meal_entry(p.session.meal, 2, 5));
+    ASSERT_TRUE(append_meal_entry(p.session.meal, 3, 6));
+    p.storage.failures = 1;
+    p.platform.add_keys({KEY_F3, KEY_DEL, KEY_Y, 'x', KEY_ESC, KEY_ESC});
+    p.run("");
+    const auto on_a_page = [](const Screen& s) { return s.text_at(18, 24, 12) == "PgUp/PgDn - "; };
+    const auto first_page = std::find_if(p.platform.frames.begin(), p.platform.frames.end(), on_a_page);
+    const auto asked = std::find_if(first_page, p.platform.frames.end(),
+                                    [](const Screen& s) { return s.text_at(18, 22, 44) == MEAL_NOT_SAVED; });
+    const auto page_after = std::find_if(asked, p.platform.frames.end(), [&](const Screen& s) {
+        return on_a_page(s) && s.text_at(18, 22, 44) != MEAL_NOT_SAVED;
+    });
+    ASSERT_NE(page_after, p.platform.frames.end());
+    EXPECT_EQ(row_22(*page_after), row_22(*first_page));
+    EXPECT_TRUE(p.session.keeping.unsaved);
 }
 
 }  // namespace

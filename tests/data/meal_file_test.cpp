@@ -71,6 +71,9 @@ TEST(MealFile, AcceptsTheFormsOfHandWrittenFiles) {
         {"  10   MILK, WHOLE \t \n\n   \n", {{3, 10}}, {}},
         {"# ORBALIX meal, made with the food table old.dat\n#mine\n10 MILK, WHOLE\n# later\n",
          {{3, 10}}, {"#mine", "# later"}},
+        // Only the program's own heading is left out, not a comment that begins as it does.
+        {"# ORBALIX meal, made with the food table\n# ORBALIX meal plan\n10 MILK, WHOLE\n",
+         {{3, 10}}, {"# ORBALIX meal plan"}},
         {"00010 CAFÉ ☺\n", {{6, 10}}, {}},         // the table's trailing blank is not written
         {"1 BREAD, WHITE [#4]\n", {{4, 1}}, {}},  // one blank before the number is enough
         {"", {}, {}},

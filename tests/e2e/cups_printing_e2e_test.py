@@ -1,5 +1,6 @@
 """Printing through CUPS: a meal's report sent in UTF-8 with `|lp -d QUEUE` to a queue of the
-test's own cupsd that makes PDF, and through the README's PDF recipe, read back page by page;
+test's own cupsd that makes PDF, through the README's PDF recipe, and a meal file's report
+piped from `orbalix --report` as the README shows, read back page by page;
 a paused queue, which holds the job until it is enabled; and a server that is not running, a
 queue that refuses jobs or a server that never answers, which must give the printer-fault
 prompt, never a hang."""
@@ -16,8 +17,11 @@ from pathlib import Path
 from cups_pdf import page_count, page_texts
 from cups_server import PrivateCups, missing_tools
 from expected_report import report_bytes
+from food_table_fixture import write_table_of
 from meal_session import MealTestCase
+from nutrient_rules import read_food_table
 from printing_faults_e2e_test import children
+from tmux_harness import orbalix_binary
 
 PDF_QUEUE = "orbalix-pdf"
 REFUSING_QUEUE = "orbalix-refusing"
@@ -139,6 +143,18 @@ class PrintingThroughCups(MealTestCase):
         made = sorted(Path(self.folder).glob("meal-*.pdf"))
         self.assertEqual(len(made), 1, made)
         self.assert_pdf_holds(made[0], report)
+
+    def test_readme_report_recipe_prints_a_meal_file_without_a_terminal(self):
+        foods = read_food_table(write_table_of(self.folder, FOODS))
+        Path(self.folder, "today.meal").write_text(
+            "".join(f"{grams} {foods[number].name}\n" for number, grams in MEAL), encoding="utf-8")
+        command = readme_recipe("ORBALIX_PRINT=utf8 orbalix --report").split("#")[0]
+        command = command.replace(" orbalix ", f" {shlex.quote(orbalix_binary())} ").replace("QUEUE", PDF_QUEUE)
+        jobs_before = len(self.cups.completed_jobs())
+        subprocess.run(command, shell=True, cwd=self.folder, env=self.cups.env, check=True,
+                       stdin=subprocess.DEVNULL, capture_output=True)
+        self.cups.wait_for_jobs(jobs_before + 1)
+        self.assert_pdf_holds(self.pdf, report_bytes([(foods[number], grams) for number, grams in MEAL]))
 
     def test_paused_queue_takes_the_job_and_prints_it_when_enabled(self):
         # lp hands the job over and ends: no prompt, and the program goes on at once.

@@ -55,6 +55,36 @@ class MealFile(MealTestCase):
             self.assertEqual(shown.text_at(43, 8, 12), f"     {grams:5d} g")
             self.term.send_keys("PgDn")
 
+    def remove_one_then_empty(self, file, entries, comments=""):
+        """On the analysis pages, left past the last one: Del answered N, then Y, on the page
+        before the last, then F8 on the main screen; the file follows each change and nothing
+        else."""
+        n = len(entries)
+        before = file.read_text()
+        self.term.send_keys("PgUp")  # PgDn past the last page stayed there
+        self.term.wait_until(lambda s: food_line(s) == f" {n - 1} _______ {entries[n - 2][0]}",
+                             "the page before the last")
+        self.term.send_keys("DC")
+        self.term.wait_for_text("DELETE : Sure (Y/N) ?")
+        self.term.send_keys("n")  # answered N: nothing written
+        self.term.wait_until(lambda s: "Sure (Y/N)" not in s.text(), "the question gone")
+        self.assertEqual(file.read_text(), before)
+        self.term.send_keys("DC")
+        self.term.wait_for_text("DELETE : Sure (Y/N) ?")
+        self.term.send_keys("y")
+        self.term.wait_until(lambda s: food_line(s) == f" {n - 1} _______ {entries[n - 1][0]}",
+                             "the next entry in its place")
+        self.assertEqual(file.read_text(), meal_text(entries[:n - 2] + entries[n - 1:], comments))
+        self.term.send_keys("Escape")
+        self.term.wait_for_text("Press Any Key To Continue")
+        self.term.send_keys("x")
+        self.wait_for_fresh_selector()
+        self.term.send_keys("F8")
+        self.term.wait_for_text("CLEAR  : Sure (Y/N) ?")
+        self.term.send_keys("y")
+        self.wait_for_fresh_selector()
+        self.assertEqual(file.read_text(), meal_text([], comments))  # the file stays, empty of entries
+
     def test_the_meal_outlives_sigkill_and_the_file_follows_each_change(self):
         file = self.meal_file()
         pid = self.start_on_bundled_table(args=("--meal", file.name))
@@ -70,27 +100,7 @@ class MealFile(MealTestCase):
         self.start_on_bundled_table(args=("--meal", file.name))
         self.wait_for_fresh_selector()
         self.assert_pages_show(MEAL)
-        self.term.send_keys("PgUp")  # PgDn past the last page stayed there; back to the middle one
-        self.term.wait_until(lambda s: food_line(s) == f" 2 _______ {MEAL[1][0]}", "the second page")
-        self.term.send_keys("DC")
-        self.term.wait_for_text("DELETE : Sure (Y/N) ?")
-        self.term.send_keys("n")  # answered N: nothing written
-        self.term.wait_until(lambda s: "Sure (Y/N)" not in s.text(), "the question gone")
-        self.assertEqual(file.read_text(), "# Sunday\n" + meal_text(MEAL))  # as written by hand
-        self.term.send_keys("DC")
-        self.term.wait_for_text("DELETE : Sure (Y/N) ?")
-        self.term.send_keys("y")
-        self.term.wait_until(lambda s: food_line(s) == f" 2 _______ {MEAL[2][0]}", "the next entry in its place")
-        self.assertEqual(file.read_text(), meal_text([MEAL[0], MEAL[2]], "# Sunday\n"))
-        self.term.send_keys("Escape")
-        self.term.wait_for_text("Press Any Key To Continue")
-        self.term.send_keys("x")
-        self.wait_for_fresh_selector()
-        self.term.send_keys("F8")
-        self.term.wait_for_text("CLEAR  : Sure (Y/N) ?")
-        self.term.send_keys("y")
-        self.wait_for_fresh_selector()
-        self.assertEqual(file.read_text(), meal_text([], "# Sunday\n"))  # the file stays, empty of entries
+        self.remove_one_then_empty(file, MEAL, "# Sunday\n")
         self.leave_with_f10()
         self.assert_terminal_given_back()
         self.assertEqual(sorted(os.listdir(self.folder)), ["nutr.dat", "today.meal"])
@@ -114,6 +124,9 @@ class MealFile(MealTestCase):
         self.start_on_bundled_table(args=("--meal", file.name))
         self.wait_for_fresh_selector()
         self.assert_pages_show(MEAL[:2])
+        self.remove_one_then_empty(file, MEAL[:2])
+        self.leave_with_f10()
+        self.assert_terminal_given_back()
 
     def test_without_a_meal_file_nothing_is_written(self):
         self.start_on_bundled_table()

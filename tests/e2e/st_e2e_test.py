@@ -1,7 +1,8 @@
 """ORBALIX in st on a private virtual X server. st's Delete key sends CSI P until a program
 turns keypad-transmit mode on, and CSI 3 ~ after: pressed as on a keyboard, Delete removes an
-analysis page's entry and does not open the help on the main screen. The screen is read back
-as text: st prints its whole screen to its I/O file on Shift+Print."""
+analysis page's entry and does not open the help on the main screen. In that mode st's keypad
+sends its arrows as SS3 keys: they move the food list, and its digits type a weight. The
+screen is read back as text: st prints its whole screen to its I/O file on Shift+Print."""
 
 import tempfile
 import time
@@ -102,6 +103,22 @@ class OrbalixInSt(unittest.TestCase):
         self.st.press("Next")
         time.sleep(0.2)
         self.assertEqual(page_line(self.st.screen_rows()), " 1 _______ BANANA")
+
+    def test_keypad_arrows_move_the_list_and_its_digits_type_the_weight(self):
+        # X names the keypad's keys with Num Lock off (KP_Down) and on (KP_1) apart.
+        self.st.wait_until(lambda rows: rows[23].endswith("F10 - Exit"), "the main screen")
+        self.st.type_text("B")
+        self.st.wait_until(lambda rows: rows[10].strip(" ║") == "BANANA", "BANANA first")
+        self.st.press("KP_Down", "KP_Down")
+        self.st.wait_until(lambda rows: rows[10].strip(" ║") == "BUTTER", "two rows down")
+        self.st.press("KP_Up")
+        self.st.wait_until(lambda rows: rows[10].strip(" ║") == "BREAD, WHITE", "one row up")
+        self.st.press("Return", "KP_1", "KP_2", "KP_5", "KP_Enter")
+        self.st.wait_until(lambda rows: rows[7].strip(" ║") == "Food:", "the entry taken")
+        self.st.press("F3")
+        rows = self.st.wait_until(lambda rows: page_line(rows) == " 1 _______ BREAD, WHITE",
+                                  "page 1")
+        self.assertRegex(rows[7], r"Weight _+ +125 g")
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 // Random bytes into the key decoder, cut into reads at random points with the clock moving
-// between them. Every keystroke that comes out must be one a PC BIOS could hand over, and
-// once the bytes stop, nothing may stay pending past the Esc wait.
+// between them, once for a plain terminal and once in st's dialect. Every keystroke that comes
+// out must be one a PC BIOS could hand over, and once the bytes stop, nothing may stay pending
+// past the Esc wait.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -39,10 +40,8 @@ void drain(orbalix::KeyDecoder& decoder, std::int64_t now_ms) {
     while (const auto key = decoder.next(now_ms)) check(is_bios_keystroke(*key));
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    orbalix::KeyDecoder decoder;
+void decode(const std::uint8_t* data, std::size_t size, orbalix::KeyDialect dialect) {
+    orbalix::KeyDecoder decoder{dialect};
     std::int64_t now_ms = 0;
     // Each read: one byte gives its length (1..16) and how far the clock moves before it
     // (0..31 ms), then that many bytes follow.
@@ -61,5 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     drain(decoder, now_ms + orbalix::ESC_WAIT_MS);
     check(decoder.wait_ms(now_ms + orbalix::ESC_WAIT_MS) == -1);
     check(!decoder.next(now_ms + 10 * orbalix::ESC_WAIT_MS));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    decode(data, size, {});
+    decode(data, size, {.csi_p_is_delete = true, .keypad_moves = true});
     return 0;
 }

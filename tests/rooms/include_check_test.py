@@ -50,6 +50,7 @@ class IncludeCheck(unittest.TestCase):
             ("app/program.cpp", '#include "terminal/terminal_platform.h"\n', "terminal/"),
             ("terminal_codec/renderer.cpp", '#include "session/session.h"\n', "session/session.h"),
             ("terminal_codec/renderer.cpp", '#include "terminal/terminal_output.h"\n', "terminal/"),
+            ("terminal_codec/renderer.cpp", '#include "printer/process_group.h"\n', "printer/"),
             ("terminal/terminal_session.cpp", '#include "printer/process_group.h"\n', "printer/"),
             ("clock/monotonic_clock.cpp", '#include "console/screen.h"\n', "console/screen.h"),
             ("terminal_codec/key_decoder.cpp", '#include "clock/monotonic_clock.h"\n', "clock/"),

@@ -147,6 +147,7 @@ TEST(TerminalSession, StopGivesTheTerminalBackAndContinueTakesItAgain) {
         (void)!write(report[1], &answer, 1);
         _exit(0);
     }
+    close(report[1]);  // a child that ends without answering makes the read return 0
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
     ASSERT_TRUE(WIFSTOPPED(status)) << "status " << status;
@@ -159,7 +160,6 @@ TEST(TerminalSession, StopGivesTheTerminalBackAndContinueTakesItAgain) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_EQ(pty.take_output(), "<enter>");
     close(report[0]);
-    close(report[1]);
 }
 
 // A child whose terminal has stopped taking bytes gets SIGTERM; the reader starts again after
@@ -190,10 +190,10 @@ std::optional<std::string> end_while_backed_up(PtyPair& pty, int stall_ms) {
         std::raise(SIGTERM);
         _exit(98);
     }
+    close(report[1]);  // a child that ends without filling the terminal makes the read return 0
     char full = 0;
     const bool filled = read(report[0], &full, 1) == 1;
     close(report[0]);
-    close(report[1]);
     if (stall_ms >= 0) usleep(static_cast<useconds_t>(stall_ms) * 1000);
     std::string taken;
     int status = 0;

@@ -112,7 +112,10 @@ TEST(KeyDecoder, Xterm) {
         {"\x1B[15~", {F(5)}}, {"\x1B[17~", {F(6)}}, {"\x1B[18~", {F(7)}},
         {"\x1B[19~", {F(8)}}, {"\x1B[20~", {F(9)}}, {"\x1B[21~", {F(10)}},
         {"\x1B[A", {UP}}, {"\x1B[B", {DOWN}}, {"\x1B[C", {RIGHT}}, {"\x1B[D", {LEFT}},
-        {"\x1B[H", {HOME}}, {"\x1B[F", {END}}, {"\x1BOA", {UP}}, {"\x1BOH", {HOME}},
+        {"\x1B[H", {HOME}}, {"\x1B[F", {END}},
+        // In keypad-transmit mode the cursor keys come as SS3.
+        {"\x1BOA", {UP}}, {"\x1BOB", {DOWN}}, {"\x1BOC", {RIGHT}}, {"\x1BOD", {LEFT}},
+        {"\x1BOH", {HOME}}, {"\x1BOF", {END}},
         {"\x1B[2~", {INS}}, {"\x1B[3~", {DEL}}, {"\x1B[5~", {PGUP}}, {"\x1B[6~", {PGDN}},
         // Modified keys: Shift leaves the grey keys alone; the rest are other PC keys.
         {"\x1B[1;2A", {UP}}, {"\x1B[6;2~", {PGDN}}, {"\x1B[1;5A", {}}, {"\x1B[1;3D", {}},
@@ -253,6 +256,24 @@ TEST(KeyDecoder, BareCsiPIsDeleteWhereTheDialectSaysSoUntilTheKittyProtocolAnswe
     KeyDecoder plain;
     feed(plain, "\x1B[P");
     EXPECT_EQ(plain.next(0), F(1));
+}
+
+TEST(KeyDecoder, KeypadSs3KeysAreItsNumLockOffKeysWhereTheDialectSaysSo) {
+    // st in keypad-transmit mode sends its keypad's arrows as SS3 x, r, t, v, and its digits
+    // as themselves; the keys the same either way (Enter, +) stay as they are.
+    KeyDecoder st{KeyDialect{.csi_p_is_delete = true, .keypad_moves = true}};
+    feed(st, "\x1BOx\x1BOr\x1BOt\x1BOv\x1BOw\x1BOq\x1BOy\x1BOs\x1BOp\x1BOn\x1BOu"
+             "\x1BOM\x1BOk" "8");
+    std::vector<KeyStroke> keys;
+    drain(st, 0, keys);
+    EXPECT_EQ(describe(keys), describe({UP, DOWN, LEFT, RIGHT, HOME, END, PGUP, PGDN, INS, DEL,
+                                        ENTER, CH('+', 0x0D), CH('8', 0x09)}));
+    // Elsewhere they are the keypad's digits and point.
+    KeyDecoder plain;
+    feed(plain, "\x1BOx\x1BOn");
+    keys.clear();
+    drain(plain, 0, keys);
+    EXPECT_EQ(describe(keys), describe({CH('8', 0x09), CH('.', 0x34)}));
 }
 
 TEST(KeyDecoder, KittyEscNeedsNoWaitAndSplitSequencesSurvive) {

@@ -95,6 +95,7 @@ TEST(TerminalCapabilities, TheDescriptionOffersUtf8RepScrollingErasesBackspaceAn
     xterm.terminfo_smkx = "\x1b[?1h\x1b=";
     xterm.terminfo_rmkx = "\x1b[?1l\x1b>";
     xterm.terminfo_kf1 = "\x1bOP";
+    xterm.terminfo_ka1 = "\x1bOw";
     const TerminalCapabilities caps = capabilities_from_hints(xterm);
     EXPECT_TRUE(caps.repeat && caps.scroll_region && caps.erase_line && caps.backspace);
     EXPECT_TRUE(caps.alternate_screen);
@@ -102,6 +103,7 @@ TEST(TerminalCapabilities, TheDescriptionOffersUtf8RepScrollingErasesBackspaceAn
     EXPECT_EQ(caps.keypad_on.view(), "\x1b[?1h\x1b=");
     EXPECT_EQ(caps.keypad_off.view(), "\x1b[?1l\x1b>");
     EXPECT_TRUE(caps.keys.csi_p_is_delete);  // its F1 is SS3 P
+    EXPECT_FALSE(caps.keys.keypad_moves);    // its keypad's SS3 keys are digits
 
     // Each taken away, or spelt otherwise than the renderer sends it.
     TerminalHints other = xterm;
@@ -199,12 +201,14 @@ TEST(TerminalCapabilities, DetectionReadsTheInstalledTerminalDescription) {
         EXPECT_EQ(out.find("\x1b(0"), std::string::npos);
     }
     {
-        // st: keypad-transmit mode, and CSI P is its Delete.
+        // st: keypad-transmit mode, CSI P is its Delete, and its keypad sends its Num Lock
+        // off keys.
         const TerminalEnvironment env{nullptr, "st-256color", "C.UTF-8"};
         const TerminalCapabilities caps = capabilities_from_hints(read_terminal_hints());
         EXPECT_EQ(caps.keypad_on.view(), "\x1b[?1h\x1b=");
         EXPECT_EQ(caps.keypad_off.view(), "\x1b[?1l\x1b>");
         EXPECT_TRUE(caps.keys.csi_p_is_delete);
+        EXPECT_TRUE(caps.keys.keypad_moves);
     }
     {
         // GNU screen inside a terminal that sets COLORTERM.

@@ -41,8 +41,10 @@ class DebianPackage(unittest.TestCase):
                 self.assertRegex(line, r"^ \S", "a description line in the wrong indentation")
 
             # Errors only: warnings and notes are reported but do not fail the package.
+            # lintian's scratch files go to this test's folder, or they would stay in /tmp.
             checked = subprocess.run(["lintian", "--fail-on", "error", deb],
-                                     capture_output=True, text=True)
+                                     capture_output=True, text=True,
+                                     env=dict(os.environ, TMPDIR=tmp))
             print(checked.stdout)
             self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
 

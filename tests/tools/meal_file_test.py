@@ -85,6 +85,22 @@ class Refusals(unittest.TestCase):
                 if held is not None:
                     os.close(held)
 
+    def test_meal_option_wins_over_the_environment(self):
+        with Folder() as folder:
+            folder.file("nutr.dat", TABLE)
+            folder.file("today.meal", b"40000 BREAD  [#2]\n")
+            folder.file("always.meal", b"lunch\n")
+            for options, said in [
+                (["--meal", "today.meal"], "today.meal:1: the weight 40000 is not a whole number of grams"),
+                ([], "always.meal:1: neither an entry"),
+            ]:
+                with self.subTest(options=options):
+                    done = subprocess.run([ORBALIX, *options, "nutr.dat"], cwd=folder.path,
+                                          env=dict(os.environ, ORBALIX_MEAL="always.meal"),
+                                          stdin=subprocess.DEVNULL, capture_output=True, check=False)
+                    self.assertEqual(done.returncode, 1)
+                    self.assertTrue(done.stderr.decode().startswith("orbalix: " + said), done.stderr)
+
 
 if __name__ == "__main__":
     unittest.main()

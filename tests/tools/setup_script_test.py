@@ -24,9 +24,10 @@ def packages(*modes):
 
 
 class SetupWithoutRoot(unittest.TestCase):
-    def run_setup(self, mode):
+    def run_setup(self, mode, sudo=None):
         """setup.sh MODE as a user without root, on a PATH of every system program but sudo,
-        where dpkg-query finds nothing installed."""
+        where dpkg-query finds nothing installed; sudo, when given, is the text of a sudo
+        script put there instead."""
         folder = self.enterContext(tempfile.TemporaryDirectory(prefix="orbalix-setup-"))
         os.chmod(folder, 0o755)  # the user the test becomes reads it too
         programs = Path(folder) / "bin"
@@ -39,6 +40,9 @@ class SetupWithoutRoot(unittest.TestCase):
         nothing_installed.unlink(missing_ok=True)
         nothing_installed.write_text("#!/bin/sh\nexit 1\n")
         nothing_installed.chmod(0o755)
+        if sudo is not None:
+            (programs / "sudo").write_text(sudo)
+            (programs / "sudo").chmod(0o755)
         command = [str(programs / "bash"), str(ROOT / "scripts" / "setup.sh"), mode]
         if os.geteuid() == 0:
             setpriv = shutil.which("setpriv")
@@ -58,6 +62,14 @@ class SetupWithoutRoot(unittest.TestCase):
                 self.assertIn("  apt-get update && apt-get install -y --no-install-recommends "
                               + " ".join(packages(*lists)) + "\n", done.stderr)
                 self.assertNotIn("Installing:", done.stdout)
+
+    def test_a_sudo_that_refuses_the_user_is_as_no_sudo(self):
+        done = self.run_setup("run", sudo="#!/bin/sh\n"
+                              "echo 'Sorry, user may not run sudo here.' >&2\nexit 1\n")
+        self.assertEqual(done.returncode, NEEDS_ROOT, done.stderr)
+        self.assertIn("apt-get install -y --no-install-recommends " + " ".join(packages("run")),
+                      done.stderr)
+        self.assertNotIn("Installing:", done.stdout)
 
 
 if __name__ == "__main__":

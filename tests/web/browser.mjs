@@ -31,7 +31,10 @@ export async function launchBrowser() {
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   let browser;
   try {
-    browser = await puppeteer.launch({ executablePath: chromiumPath(), args, headless: true });
+    // Its settings, caches and run-time files (the sound server's among them) go to the
+    // profile too, so that nothing of the browser stays in the home folder or in /tmp.
+    const env = { ...process.env, XDG_CONFIG_HOME: profile, XDG_CACHE_HOME: profile, XDG_RUNTIME_DIR: profile };
+    browser = await puppeteer.launch({ executablePath: chromiumPath(), args, env, headless: true });
   } catch (error) {
     rmSync(profile, { recursive: true, force: true });
     // A user who is not root needs user namespaces for Chromium's sandbox, or its setuid helper.

@@ -80,7 +80,8 @@ async function downloaded(page, act) {
 async function terminalAnalysisPage(mealPath) {
   const env = { ...process.env, TERM: 'xterm-256color', LANG: 'C.UTF-8', LC_ALL: 'C.UTF-8' };
   delete env.TMUX;
-  const tmux = (...args) => execFileSync('tmux', ['-L', `orbalix-web-meal-${process.pid}`, '-f', '/dev/null', ...args],
+  // The server's socket is in the test's own folder, removed with it: none is left in /tmp.
+  const tmux = (...args) => execFileSync('tmux', ['-S', join(folder, 'tmux'), '-f', '/dev/null', ...args],
     { env, encoding: 'utf8' });
   const quoted = (text) => `'${text.replaceAll("'", "'\\''")}'`;
   const rowsOnceShowing = async (text) => {

@@ -142,10 +142,17 @@ test('F12 leaves the screen for the controls beside it, with a visible focus rin
       const element = document.activeElement;
       const side = document.getElementById('side');
       const first = side.querySelector('select, button:not(:disabled), input:not(:disabled)');
-      const style = getComputedStyle(element);
-      return { first: element === first, visible: element.matches(':focus-visible'), outline: style.outlineStyle, width: parseFloat(style.outlineWidth) };
+      // A file input is hidden inside the button-like label that draws it, and its ring.
+      const drawn = element.closest('.file-button') ?? element;
+      const style = getComputedStyle(drawn);
+      const at = drawn.getBoundingClientRect();
+      return {
+        first: element === first, visible: element.matches(':focus-visible'), outline: style.outlineStyle,
+        width: parseFloat(style.outlineWidth), inView: at.top >= 0 && at.bottom <= window.innerHeight,
+      };
     });
-    assert.deepEqual(focus, { first: true, visible: true, outline: 'solid', width: 3 }, 'the side\'s first control, ringed');
+    assert.deepEqual(focus, { first: true, visible: true, outline: 'solid', width: 3, inView: true },
+      'the side\'s first control, ringed and in view');
     assert.equal(await page.evaluate(() => window.orbalix.bytesTaken), 1, 'the program never saw F12');
     assert.match(await page.$eval('#screen-help', (help) => help.textContent), /F12\s+leaves the screen/);
   } finally {

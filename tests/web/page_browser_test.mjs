@@ -188,10 +188,10 @@ test('the other bundled table, chosen beside the screen, restarts the program on
       questions.push(dialog.message());
       return ++asked <= 2 ? dialog.dismiss() : dialog.accept();
     });
-    // An empty meal: the question does not say that one is lost.
+    // An empty meal: the question speaks of no meal.
     await page.select('#table-choice', '/data/ifct2017');
     assert.equal(questions.length, 1);
-    assert.doesNotMatch(questions.shift(), /lost/);
+    assert.doesNotMatch(questions.shift(), /meal/);
     const food = bytesOf(scenario.steps[1].input);
     await pressKeysFor(page, food);
     await settle(page, food.length);
@@ -419,7 +419,9 @@ test('reports printed at once get names of their own; an F5 that prints nothing 
       files = readdirSync(downloads).filter((name) => !name.endsWith('.crdownload')).sort();
       if (files.length < 2) await new Promise((resolve) => setTimeout(resolve, 50));
     }
+    // The page's own names, each of them: not one name that the browser numbered again.
     assert.equal(files.length, 2, files.join(', '));
+    for (const name of files) assert.match(name, /^orbalix-report-\d{4}-\d\d-\d\d-\d{6}(-2)?\.txt$/);
     const latest = (await page.$eval('#report-status', (status) => status.textContent)).match(/orbalix-report-[\d-]+\.txt/)[0];
     // The meal emptied, F5 asks and prints nothing.
     const more = '\x1b[19~y\x1b[15~y';

@@ -1,7 +1,8 @@
 // The web page's layout in headless Chromium, at phone, tablet and laptop windows in both
 // orientations and at 200% and 400% browser zoom: the whole 80x25 screen in the window
 // without scrolling (zoomed: inside the window or reachable by scrolling the screen's own
-// box), no cell hidden behind another element, and zoom making the text larger. The text
+// box), no cell hidden behind another element, zoom making the text larger, and the panels
+// beside the screen, all in view, on a laptop window (below it on the others). The text
 // size at each is a figure of bench/web_page.mjs. Needs ORBALIX_WEB_SITE.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
@@ -49,6 +50,11 @@ test('the whole screen is in view at every window, and zoom makes its text large
       assert.deepEqual(await page.evaluate(hiddenCells), [], `every cell reachable at ${where}`);
       assert.equal(shown.pageScrolled, false, `the page itself is not scrolled at ${where}`);
       assert.ok(shown.boxInWindow, `the screen's box is inside the window at ${where}`);
+      assert.equal(shown.sideBeside, Boolean(window.sideBeside), `the panels beside the screen at ${where}`);
+      if (window.sideBeside) {
+        assert.equal(shown.pageTaller, false, `the page, panels and all, fits the window at ${where}`);
+        assert.ok(shown.font >= 18, `the screen's text beside the panels (${shown.font} px) is comfortable at ${where}`);
+      }
       if (!window.zoom) {
         assert.equal(shown.boxScrolls, false, `the whole screen shows without scrolling at ${where}`);
         const uprightPhone = window.viewport.height > window.viewport.width && Boolean(window.viewport.hasTouch);

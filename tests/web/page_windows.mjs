@@ -1,9 +1,11 @@
 // The windows the layout test and the benchmark show the page in: phones upright and on
 // their side, a small, an upright and a laptop window, and the laptop window at 200% and 400% zoom (a
 // zoom is its window at a higher device pixel ratio and that many times fewer CSS px).
+// sideBeside: the window where the panels go beside the screen, which keeps a comfortable text
+// there; elsewhere they would shrink it, and go below.
 const phone = { isMobile: true, hasTouch: true };
 export const LAYOUT_WINDOWS = [
-  { name: '1280x800', viewport: { width: 1280, height: 800 } },
+  { name: '1280x800', sideBeside: true, viewport: { width: 1280, height: 800 } },
   { name: '1280x800 at 200%', zoom: 2, zoomOf: '1280x800', viewport: { width: 640, height: 400, deviceScaleFactor: 2 } },
   { name: '1280x800 at 400%', zoom: 4, zoomOf: '1280x800', viewport: { width: 320, height: 200, deviceScaleFactor: 4 } },
   { name: '320x568', viewport: { width: 320, height: 568, deviceScaleFactor: 2, ...phone } },
@@ -15,7 +17,8 @@ export const LAYOUT_WINDOWS = [
 ];
 
 // Shows the page in the window, waits for its layout, and says what it looks like: the
-// screen's text size in CSS and device px, whether the page or the screen's box scrolls,
+// screen's text size in CSS and device px, whether the page is scrolled or taller than the
+// window, whether the screen's box scrolls,
 // whether the box is inside the window and whether the hint to turn the phone shows.
 export async function showWindow(page, window) {
   await page.setViewport(window.viewport);
@@ -28,6 +31,7 @@ export async function showWindow(page, window) {
       font,
       devicePixels: font * window.devicePixelRatio,
       pageScrolled: window.scrollX !== 0 || window.scrollY !== 0,
+      pageTaller: document.documentElement.scrollHeight > window.innerHeight,
       boxInWindow: at.left >= 0 && at.top >= 0 && at.right <= window.innerWidth + 0.5 && at.bottom <= window.innerHeight + 0.5,
       boxScrolls: box.scrollWidth > box.clientWidth || box.scrollHeight > box.clientHeight,
       turnHint: !document.getElementById('turn-hint').hidden,
