@@ -104,12 +104,13 @@ class OrbalixTestCase(unittest.TestCase):
             self.term.send_keys("y")
 
     def assert_terminal_given_back(self):
-        """The shell's prompt is back on the normal screen, the cursor shows, and the
-        terminal is in the mode the shell left it in."""
+        """The shell's prompt is back on the normal screen, the cursor shows, the keys send
+        their normal forms again, and the terminal is in the mode the shell left it in."""
         shown = self.term.wait_until(
             lambda s: not self.term.alternate_screen() and s.row(s.cursor[1]).startswith(PROMPT),
             "the shell's prompt")
         self.assertTrue(shown.cursor_visible, shown.text())
+        self.assertEqual(self.term.keypad_transmit(), (False, False), "keypad-transmit mode")
         modes = self.term.terminal_modes()
         for mode in ("icanon", "echo", "isig", "ixon", "icrnl", "opost"):
             self.assertIn(mode, modes)

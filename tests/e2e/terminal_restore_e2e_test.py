@@ -18,7 +18,22 @@ class GivesTheTerminalBack(OrbalixTestCase):
     def test_after_f10(self):
         self.start_orbalix()
         self.wait_for_main_screen()
+        self.assertEqual(self.term.keypad_transmit(), (True, True), "keypad-transmit mode")
         self.leave_with_f10()
+        self.assert_terminal_given_back()
+
+    def test_stopped_and_brought_back(self):
+        """A stop gives the terminal back; fg takes it again, keypad-transmit mode with it."""
+        pid = self.start_orbalix()
+        self.wait_for_main_screen()
+        os.kill(pid, signal.SIGTSTP)
+        self.assert_terminal_given_back()
+        self.term.run("fg")
+        self.wait_for_main_screen()
+        self.term.wait_until(lambda s: self.term.alternate_screen(), "the full screen again")
+        self.assertEqual(self.term.keypad_transmit(), (True, True), "keypad-transmit mode")
+        self.leave_with_f10()
+        self.assertTrue(wait_for_exit(pid))
         self.assert_terminal_given_back()
 
     def test_after_a_signal(self):

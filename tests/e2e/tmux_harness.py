@@ -269,6 +269,12 @@ class TmuxTerminal:
         """Whether the window shows its alternate screen (full-screen programs use it)."""
         return self.tmux("display-message", "-p", "#{alternate_on}").strip() == "1"
 
+    def keypad_transmit(self):
+        """Whether the window's cursor keys and keypad send their application forms, as
+        full-screen programs switch them (smkx); (False, False) when neither does."""
+        flags = self.tmux("display-message", "-p", "#{keypad_cursor_flag} #{keypad_flag}")
+        return tuple(flag == "1" for flag in flags.split())
+
     def terminal_modes(self):
         """The window's terminal settings as stty -a lists them: a set of words such as
         "icanon" or "-echo"."""
