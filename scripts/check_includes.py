@@ -35,7 +35,7 @@ ALLOWED = {
     "terminal_codec": ["console"],
     # The real terminal and the printer port: linked only into the executable.
     "terminal": ["terminal_codec", "clock", "console"],
-    "printer": ["clock", "console"],
+    "printer": ["clock", "console", "file_storage/quiet_write.h"],
     # Files kept on disk, written durably: linked only into the executables. The meal file is
     # one backend of the console's meal storage.
     "file_storage": ["console/meal_storage.h"],

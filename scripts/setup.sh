@@ -62,8 +62,8 @@ build() {  # build DIR [cmake options...]
 }
 
 # The web page: the node packages of package-lock.json (xterm.js, and puppeteer-core for the
-# tests), then the emscripten build.
-build_web() {
+# tests), then the emscripten build with these cmake options.
+build_web() {  # build_web [cmake options...]
     if ! command -v npm >/dev/null; then
         # npm comes with a node from outside Debian's archive; Debian's own is installed only
         # when there is none, since it conflicts with such a node.
@@ -72,17 +72,18 @@ build_web() {
     if [[ ! -f node_modules/.package-lock.json || package-lock.json -nt node_modules/.package-lock.json ]]; then
         npm ci --no-audit --no-fund
     fi
-    emcmake cmake -S . -B build-web -G Ninja >/dev/null
+    emcmake cmake -S . -B build-web -G Ninja "$@" >/dev/null
     cmake --build build-web
 }
 
+# Warnings are errors only in the test mode's builds: a user's newer compiler may warn more.
 mode_web() {
-    build_web
+    build_web -DORBALIX_WERROR=OFF
     exec node scripts/web_server.mjs build-web/site "${ORBALIX_WEB_PORT:-8080}"
 }
 
 mode_run() {
-    build build -DORBALIX_TESTS=OFF
+    build build -DORBALIX_TESTS=OFF -DORBALIX_WERROR=OFF
     cd data
     exec ../build/orbalix
 }
@@ -90,7 +91,7 @@ mode_run() {
 mode_test() {
     local jobs started=$SECONDS
     jobs=$(nproc)
-    build_web
+    build_web -DORBALIX_WERROR=ON
     # Every test group is required, so that a missing tool stops the configure step naming
     # it; --no-tests=error: a build that left the tests out must not pass as tested.
     build build -DORBALIX_TESTS=ON -DORBALIX_WERROR=ON -DORBALIX_REQUIRE_ALL_TESTS=ON \

@@ -11,6 +11,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "file_storage/quiet_write.h"
+
 namespace orbalix {
 namespace {
 
@@ -36,24 +38,6 @@ public:
 
 private:
     sigset_t before_{};
-};
-
-// SIGXFSZ ignored for the life of the value, so that a write past the file size limit
-// fails with EFBIG instead of ending the process.
-class FileSizeSignalIgnored {
-public:
-    FileSizeSignalIgnored() {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        sigaction(SIGXFSZ, &ignore, &before_);
-    }
-    ~FileSizeSignalIgnored() { sigaction(SIGXFSZ, &before_, nullptr); }
-    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
-    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
-
-private:
-    struct sigaction before_ {};
 };
 
 std::string folder_of(const std::string& file) {
@@ -117,7 +101,8 @@ int create_beside(const std::string& file, mode_t mode) {
 
 int write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        // Past the file size limit the write fails with EFBIG instead of ending the process.
+        const ssize_t n = write_without_signals(fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return errno;
         if (n == 0) return EIO;
@@ -164,7 +149,6 @@ DurableWriteResult write_file_durably(const std::string& path, std::string_view 
         return failure(DurableWriteStep::HARD_LINKED, EMLINK, file);
 
     const std::string folder = folder_of(file);
-    const FileSizeSignalIgnored file_size_signal;
     const int fd = create_beside(file, replacing ? 0600 : 0666);
     if (fd < 0) return failure(DurableWriteStep::CREATE, errno, folder);
     if (replacing) take_over_attributes(fd, old);

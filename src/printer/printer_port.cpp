@@ -14,7 +14,7 @@
 #include <cstring>
 
 #include "clock/monotonic_clock.h"
-#include "printer/quiet_write.h"
+#include "file_storage/quiet_write.h"
 
 #if defined(__linux__)
 #include <linux/lp.h>

@@ -115,8 +115,8 @@ TEST(DurableFile, RefusesWhatIsNotARegularFile) {
     EXPECT_TRUE(fs::is_symlink("device"));
 }
 
-// A write that fails half-way (here past the file size limit, which would end the process
-// with SIGXFSZ were it not ignored) leaves the old file whole and no new file beside it.
+// A write that fails half-way (here past the file size limit, where SIGXFSZ at its default
+// would end the process) leaves the old file whole and no new file beside it.
 TEST(DurableFile, AWriteThatFailsLeavesTheOldFileAndNoNewOne) {
     const TempFolder folder;
     write_file("t.dat", "the old table");

@@ -1,4 +1,4 @@
-#include "printer/quiet_write.h"
+#include "file_storage/quiet_write.h"
 
 #include <pthread.h>
 #include <signal.h>
