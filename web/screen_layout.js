@@ -1,6 +1,5 @@
 // Keeps the 80x25 screen whole in view at the largest text that fits the window, and the
-// panels beside it where the screen there keeps a comfortable text (a laptop or desktop
-// window), else below it, so that they never make a small screen's text smaller. Browser zoom makes
+// panels beside it only where they cost it no text size (else below it). Browser zoom makes
 // the text larger: its size is what fits the window as it was before the zoom, and once that
 // no longer fits, the screen keeps its size and its own box scrolls, so it is never cut off.
 const PADDING = 8;        // around the page, in CSS px (as in page.css)
@@ -8,9 +7,6 @@ const GAP = 8;            // between the screen and the side
 const SIDE_WIDTH_EM = 20; // the side's width beside the screen, in root em
 const SMALLEST_FONT = 6;  // the smallest font the screen is drawn in, in CSS px
 const KEYS_WIDTH_EM = 9;  // the key buttons beside the screen, where the screen leaves them that
-// The text, in CSS px, that a screen beside the panels keeps at least (or that it would have
-// below them, where that is less): read at ease at a desk, and the panels stay in view there.
-const COMFORTABLE_FONT = 18;
 
 export function keepScreenFitted(term) {
   const layout = document.getElementById('layout');
@@ -40,7 +36,7 @@ export function keepScreenFitted(term) {
     const view = document.documentElement;
     const below = { width: view.clientWidth - 2 * PADDING, height: view.clientHeight - 2 * PADDING };
     const beside = { width: below.width - GAP - SIDE_WIDTH_EM * rootEm, height: below.height };
-    const sideBeside = fits(beside) >= Math.max(SMALLEST_FONT, Math.min(COMFORTABLE_FONT, fits(below)));
+    const sideBeside = fits(beside) >= Math.max(SMALLEST_FONT, fits(below));
     const room = sideBeside ? beside : below;
     let size = fontFor(room);
     term.options.fontSize = size;

@@ -1,7 +1,8 @@
 // The page's file server: the gzip copies it sends where the browser takes them, and the
-// paths it refuses, a symlink that leads out of its folder among them.
+// paths it refuses, a symlink that leads out of its folder among them, and a large file sent
+// as a stream.
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync, symlinkSync, truncateSync, writeFileSync } from 'node:fs';
 import { request } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -71,4 +72,28 @@ test('nothing that resolves outside the folder is served', async () => {
   for (const path of ['/../secret.txt', '/%2e%2e/secret.txt', '/..%2fsecret.txt', '/outside.txt', '/missing.js', '/%zz'])
     assert.notEqual((await get(path)).status, 200, path);
   assert.equal((await get('/inside.txt')).body.toString(), 'no gzip copy', 'a symlink within the folder');
+});
+
+test('a large file is streamed, not read whole for each request', async () => {
+  const SIZE = 64 * 1024 * 1024;
+  const large = join(top, 'site', 'large.bin');
+  writeFileSync(large, '');
+  truncateSync(large, SIZE); // sparse: it takes no room on the disk
+  const { port } = new URL(server.url);
+  const before = process.memoryUsage().arrayBuffers;
+  // Eight requests at once, each held after its first bytes have come.
+  const answers = await Promise.all(Array.from({ length: 8 }, () => new Promise((resolve, reject) => {
+    const req = request({ host: '127.0.0.1', port, path: '/large.bin' }, (response) => {
+      response.once('data', () => {
+        response.pause();
+        resolve({ req, response });
+      });
+    });
+    req.on('error', reject);
+    req.end();
+  })));
+  const grown = process.memoryUsage().arrayBuffers - before;
+  for (const { req } of answers) req.destroy();
+  assert.ok(grown < SIZE, `${grown} bytes held for eight requests of a file of ${SIZE}`);
+  for (const { response } of answers) assert.equal(response.headers['content-length'], String(SIZE));
 });
