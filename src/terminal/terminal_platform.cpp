@@ -28,18 +28,25 @@ std::string leave_bytes(const TerminalCapabilities& caps, const Renderer& render
     return bytes;
 }
 
-// Where a terminal said to repeat glyphs is asked whether it does: a blank written at the
-// start of a row of the cleared screen, REP, and a request for the cursor's position. A
-// terminal that repeats reports column 3; one that ignores REP (mosh claims to be xterm but
-// repeats nothing) reports column 2. The first frame paints over the blanks.
-constexpr std::string_view REPEAT_PROBE = "\x1b[5H \x1b[b\x1b[6n";
+// Where the description says the terminal repeats glyphs, it is asked whether it does: a box
+// line (in UTF-8, as the renderer writes them; a blank in other locales) at the start of a row
+// of the cleared screen, REP, a request for the cursor's position, and the row erased again.
+// A terminal that repeats reports column 3; one that ignores REP (mosh, which says it is an
+// xterm) or repeats no UTF-8 glyph (tmux 3.3 reached over ssh under an xterm's TERM) reports
+// column 2.
+std::string repeat_probe(bool utf8) {
+    std::string bytes{"\x1b[5H"};
+    bytes += utf8 ? "\xe2\x94\x80" : " ";
+    bytes += "\x1b[b\x1b[6n\r\x1b[K";
+    return bytes;
+}
 constexpr CursorReport REPEAT_IGNORED{5, 2};
 
 // Keypad-transmit mode on, as the terminal's description asks of a full-screen program: the
 // keys then send what the description says (st's Delete sends CSI 3 ~, not CSI P).
 std::string enter_bytes(const TerminalCapabilities& caps) {
     std::string bytes{Renderer::enter_sequence()};
-    if (caps.repeat) bytes += REPEAT_PROBE;
+    if (caps.repeat) bytes += repeat_probe(caps.utf8);
     bytes += caps.keypad_on.view();
     bytes += KeyDecoder::kitty_enable_sequence();
     return bytes;

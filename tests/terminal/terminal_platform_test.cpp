@@ -118,7 +118,7 @@ TEST(TerminalPlatform, KeypadTransmitModeIsOnWhileItRunsAsTheDescriptionSays) {
 }
 
 TEST(TerminalPlatform, GivesUpRepWhereTheTerminalRepeatsNothing) {
-    // Where the description offers REP, the terminal is asked whether it repeats: a blank,
+    // Where the description offers REP, the terminal is asked whether it repeats: a box line,
     // REP and a request for the cursor's position, which is then in column 3, or in column 2
     // where REP was ignored.
     const TerminalEnvironment env{nullptr, "xterm-256color", "C.UTF-8"};
@@ -133,7 +133,7 @@ TEST(TerminalPlatform, GivesUpRepWhereTheTerminalRepeatsNothing) {
         const auto platform = TerminalPlatform::open(pty.follower(), pty.follower(), no_printer());
         ASSERT_NE(platform, nullptr);
         const std::string enter = pty.take_output();
-        EXPECT_NE(enter.find("\x1b[5H \x1b[b\x1b[6n"), std::string::npos) << enter;
+        EXPECT_NE(enter.find("\x1b[5H\xe2\x94\x80\x1b[b\x1b[6n"), std::string::npos) << enter;
         platform->present(line_of(0xCD));
         EXPECT_NE(pty.take_output().find(REP_59), std::string::npos);
         pty.type(repeats ? "\x1b[5;3Ra" : "\x1b[5;2Ra");
