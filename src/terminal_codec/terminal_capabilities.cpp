@@ -83,8 +83,11 @@ KeyDialect key_dialect(const TerminalHints& hints) {
         hints.terminfo_found && (hints.terminfo_kdch1 == CSI_P ||
                                  (!hints.terminfo_kf1.empty() && hints.terminfo_kf1 != CSI_P));
     // A keypad whose upper left key sends Home in keypad-transmit mode (st's) sends what its
-    // keys do with Num Lock off; its SS3 keys are then its arrows, not digits.
-    dialect.keypad_moves = hints.terminfo_found && hints.terminfo_ka1 == CSI_HOME;
+    // keys do with Num Lock off; its SS3 keys are then its arrows, not digits. rxvt's keypad
+    // does the same, though its description names the keys as xterm's does (whose keypad sends
+    // no SS3 digit unless told to): there the name says it.
+    dialect.keypad_moves = hints.terminfo_found && (hints.terminfo_ka1 == CSI_HOME ||
+                                                    hints.term.starts_with("rxvt"));
     return dialect;
 }
 

@@ -31,8 +31,8 @@ struct KeyDialect {
     // A bare CSI P is Delete (as st sends it outside keypad-transmit mode), not F1.
     bool csi_p_is_delete = false;
     // The keypad's SS3 keys 0..9 and '.' (ESC O p..y, ESC O n) stand for what those keys do
-    // with Num Lock off (the arrows, Home, End, PgUp, PgDn, Ins, Del), not for digits: st sends
-    // them for its keypad's arrows in keypad-transmit mode, and digits as themselves.
+    // with Num Lock off (the arrows, Home, End, PgUp, PgDn, Ins, Del), not for digits: st and
+    // rxvt send them for their keypad's keys in keypad-transmit mode, and digits as themselves.
     bool keypad_moves = false;
 };
 
@@ -89,7 +89,7 @@ struct TerminalHints {
 // renderer sends (REP not inside tmux or screen, which repeat no UTF-8 glyph whatever TERM
 // says); keypad-transmit mode as the description switches it; a bare CSI P is Delete
 // where the description's F1 or Delete says so, and the keypad's SS3 keys are its Num Lock
-// off keys where the description's keypad sends Home from its upper left key.
+// off keys where the description's keypad sends Home from its upper left key, and in rxvt.
 [[nodiscard]] TerminalCapabilities capabilities_from_hints(const TerminalHints& hints);
 
 // Why the program cannot draw on this terminal, as a line for standard error ending in a

@@ -211,6 +211,11 @@ TEST(TerminalCapabilities, DetectionReadsTheInstalledTerminalDescription) {
         EXPECT_TRUE(caps.keys.keypad_moves);
     }
     {
+        // rxvt-unicode's keypad sends its Num Lock off keys as SS3 too.
+        const TerminalEnvironment env{nullptr, "rxvt-unicode-256color", "C.UTF-8"};
+        EXPECT_TRUE(capabilities_from_hints(read_terminal_hints()).keys.keypad_moves);
+    }
+    {
         // GNU screen inside a terminal that sets COLORTERM.
         const TerminalEnvironment env{"truecolor", "screen.xterm-256color", "C.UTF-8"};
         EXPECT_EQ(capabilities_from_hints(read_terminal_hints()).colors, ColorMode::XTERM_256);
