@@ -51,7 +51,7 @@ bool confirm_action(Console& con, std::string_view label) {
 }
 
 std::uint8_t ask_about_fault(Console& con, std::string_view message, std::string_view answers) {
-    constexpr int ROW = 22;
+    constexpr int ROW = FAULT_PROMPT_ROW;
     const int width = static_cast<int>(message.size());
     const int column = 39 - (width - 1) / 2;
     beep(con, ERROR_CUE);

@@ -12,6 +12,9 @@ namespace orbalix {
 // for yes; leaves current_attribute at 0x1F and the cursor hidden.
 [[nodiscard]] bool confirm_action(Console& con, std::string_view label);
 
+// The row on which a fault is told and answered.
+inline constexpr int FAULT_PROMPT_ROW = 22;
+
 // Tells of a fault on row 22, as a printer fault is told: sounds the error cue, shows message
 // white on red in a one-line box centred on column 39, and waits for a key whose character,
 // upper-cased, is one of answers (any key when answers is empty; 0 for a key without a

@@ -15,7 +15,7 @@ void keep_meal(Session& session) {
     keeping.unsaved = false;
     // The prompt may stand over an analysis page (after Del) as well as the main screen, so
     // row 22 is given back as it was rather than left blanked in the main screen's grey.
-    constexpr int ROW = 22;
+    constexpr int ROW = FAULT_PROMPT_ROW;
     std::array<std::uint8_t, SCREEN_COLUMNS * 2> under{};
     save_screen_rect(session.console, 1, ROW, SCREEN_COLUMNS, ROW, under);
     while (!keeping.storage->keep(text)) {

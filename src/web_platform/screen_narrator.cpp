@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/cp437_text.h"
+#include "console/popups.h"
 
 namespace orbalix {
 namespace {
@@ -22,7 +23,7 @@ constexpr int PAGE_WEIGHT_ROW = 8;
 constexpr int FIRST_NUTRIENT_ROW = 9;
 constexpr int LAST_NUTRIENT_ROW = 21;
 constexpr int KEY_BAR_ROW = 24;
-constexpr int PROMPT_ROW = 22;
+constexpr int PROMPT_ROW = FAULT_PROMPT_ROW;
 constexpr std::uint8_t PROMPT_ATTRIBUTE = 0x4F;  // white on red: a fault's prompt
 
 bool is_box_byte(unsigned char b) { return b >= 0xB0 && b <= 0xDF; }
